@@ -1,0 +1,102 @@
+// testbank: builds the real devices, runs the screens, and turns a run-time
+// failure that nothing recovered from into the failure report.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "console/terminal/terminal_device.h"
+#include "session/dispatcher.h"
+
+using namespace testbank;
+
+namespace {
+
+const char* kUsage =
+    "usage: testbank [--printer DESTINATION] [--soft-blink] [--help] [--version]\n"
+    "\n"
+    "A full-screen question bank for teachers: enter questions into TESTS.REC,\n"
+    "retrieve them by data base name and print tests. Files live in the working\n"
+    "directory.\n"
+    "\n"
+    "  --printer DEST  where printed pages go: a file or device path, or\n"
+    "                  '|command args' for a spooler such as '|lp -d QUEUE'.\n"
+    "                  Default: $TESTBANK_PRINTER, else PRINTER.TXT (appended).\n"
+    "  --soft-blink    blink by redrawing instead of the terminal's blink.\n"
+    "  --help          show this help and exit.\n"
+    "  --version       show the version and exit.\n";
+
+struct Options {
+  std::string printer;
+  TerminalOptions terminal;
+};
+
+std::vector<std::filesystem::path> screen_dirs() {
+  std::vector<std::filesystem::path> dirs;
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    dirs.push_back(exe.parent_path() / "screens");
+    dirs.push_back(exe.parent_path().parent_path() / "share/testbank/screens");
+  }
+  dirs.push_back(TESTBANK_INSTALL_SCREENS);
+  return dirs;
+}
+
+// Returns -1 to run, or the exit status to leave with at once.
+int parse_args(int argc, char** argv, Options& opt) {
+  if (const char* p = std::getenv("TESTBANK_PRINTER")) opt.printer = p;
+  if (const char* b = std::getenv("TESTBANK_BLINK")) opt.terminal.soft_blink = std::strcmp(b, "soft") == 0;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      std::cout << kUsage;
+      return 0;
+    }
+    if (a == "--version") {
+      std::cout << "testbank " << TESTBANK_VERSION << "\n";
+      return 0;
+    }
+    if (a == "--soft-blink") {
+      opt.terminal.soft_blink = true;
+    } else if (a == "--printer" && i + 1 < argc) {
+      opt.printer = argv[++i];
+    } else if (a.rfind("--printer=", 0) == 0) {
+      opt.printer = a.substr(10);
+    } else {
+      std::cerr << "testbank: unknown argument '" << a << "'\n" << kUsage;
+      return 2;
+    }
+  }
+  return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options opt;
+  if (int status = parse_args(argc, argv, opt); status >= 0) return status;
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    std::cerr << "testbank: needs a terminal to run in\n";
+    return 2;
+  }
+  TerminalDevice terminal(opt.terminal);
+  TextConsole console(terminal);
+  App app(console, ImageLibrary(".", screen_dirs()), ".", make_printer_port(opt.printer, "."));
+  try {
+    int status = run_dispatcher(app, Next{Op::start_up});
+    console.present();
+    terminal.restore();
+    return status;
+  } catch (const RuntimeFailure& failure) {
+    write_failure_report(app, failure);
+    console.present();
+    app.files.close_all_files();
+    terminal.restore();
+    std::cerr << "testbank: " << failure.report() << "\n";
+    return 1;
+  }
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Everything one run of the program works with: the console, the image
+// library, the question file, the printer and the session state.
+#include "console/printer_channel.h"
+#include "console/screen_image.h"
+#include "console/text_console.h"
+#include "session/session_state.h"
+#include "store/question_file.h"
+
+namespace testbank {
+
+struct App {
+  App(TextConsole& console, ImageLibrary images, std::filesystem::path workdir,
+      std::unique_ptr<PrinterPort> printer_port)
+      : console(console), images(std::move(images)), files(workdir),
+        printer(std::move(printer_port)) {}
+
+  TextConsole& console;
+  ImageLibrary images;
+  QuestionFile files;
+  PrinterChannel printer;
+  SessionState state;
+};
+
+}  // namespace testbank

@@ -1,0 +1,12 @@
+#pragma once
+#include "session/app.h"
+#include "session/ops.h"
+
+namespace testbank {
+
+Next start_up(App& app);
+Next show_main_menu(App& app);
+Next exit_program(App& app);
+Next show_help(App& app);
+
+}  // namespace testbank

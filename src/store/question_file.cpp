@@ -1,0 +1,139 @@
+#include "store/question_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "console/runtime_failure.h"
+
+namespace testbank {
+
+namespace {
+
+constexpr const char* kQuestionFileName = "TESTS.REC";
+constexpr const char* kKeyFileName = "TEMP1";
+constexpr int kKeyLength = 10;
+constexpr int kRecordsPerBlock = 256;  // the free-record search reads this many at once
+
+[[noreturn]] void fail(const std::string& where) {
+  throw RuntimeFailure(file_error_message(errno), where);
+}
+
+// Reads up to size bytes at offset; the bytes past the end of the file stay zero.
+void read_at(int fd, char* buf, size_t size, off_t offset, const char* where) {
+  std::memset(buf, 0, size);
+  size_t done = 0;
+  while (done < size) {
+    ssize_t n = ::pread(fd, buf + done, size - done, offset + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) fail(where);
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+}
+
+void write_at(int fd, const char* buf, size_t size, off_t offset, const char* where) {
+  size_t done = 0;
+  while (done < size) {
+    ssize_t n = ::pwrite(fd, buf + done, size - done, offset + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) fail(where);
+    done += static_cast<size_t>(n);
+  }
+}
+
+off_t record_offset(int n) { return static_cast<off_t>(n - 1) * kRecordSize; }
+
+bool empty_name_bytes(const char* p) {
+  // The first four bytes as a single-precision number equal zero: +0 or -0.
+  return p[0] == 0 && p[1] == 0 && p[2] == 0 && (p[3] == 0 || static_cast<unsigned char>(p[3]) == 0x80);
+}
+
+// Holds an exclusive fcntl lock on the whole file for its lifetime.
+class FileLock {
+ public:
+  explicit FileLock(int fd) : fd_(fd) { set(F_WRLCK); }
+  ~FileLock() { set(F_UNLCK); }
+
+ private:
+  void set(short type) {
+    struct flock l {};
+    l.l_type = type;
+    l.l_whence = SEEK_SET;
+    while (::fcntl(fd_, F_SETLKW, &l) < 0 && errno == EINTR) {
+    }
+  }
+  int fd_;
+};
+
+}  // namespace
+
+QuestionFile::QuestionFile(std::filesystem::path dir) : dir_(std::move(dir)) {}
+QuestionFile::~QuestionFile() { close_all_files(); }
+
+void QuestionFile::close_all_files() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+void QuestionFile::open_question_file() {
+  close_all_files();
+  fd_ = ::open((dir_ / kQuestionFileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd_ < 0) fail("open_question_file TESTS.REC");
+}
+
+void QuestionFile::read_question(int n) {
+  read_at(fd_, area_.data(), kRecordSize, record_offset(n), "read_question TESTS.REC");
+}
+
+bool QuestionFile::is_empty_record() const { return empty_name_bytes(area_.data()); }
+
+void QuestionFile::write_question(int n, const QuestionRecord& record) {
+  area_ = encode_record(record);
+  write_at(fd_, area_.data(), kRecordSize, record_offset(n), "write_question TESTS.REC");
+}
+
+int QuestionFile::find_free_record() {
+  std::vector<char> block(static_cast<size_t>(kRecordsPerBlock) * kRecordSize);
+  for (int first = 1; first <= kLastSearchedRecord; first += kRecordsPerBlock) {
+    read_at(fd_, block.data(), block.size(), record_offset(first), "find_free_record TESTS.REC");
+    for (int i = 0; i < kRecordsPerBlock && first + i <= kLastSearchedRecord; ++i) {
+      if (empty_name_bytes(block.data() + static_cast<size_t>(i) * kRecordSize)) {
+        read_question(first + i);
+        return first + i;
+      }
+    }
+  }
+  return 0;
+}
+
+int QuestionFile::store_new_question(const QuestionRecord& record) {
+  FileLock lock(fd_);
+  int n = find_free_record();
+  if (n == 0) return 0;
+  write_question(n, record);
+  if (::fdatasync(fd_) < 0) fail("write_question TESTS.REC");
+  return n;
+}
+
+std::string QuestionFile::pad_search_key(const std::string& typed) {
+  close_all_files();
+  auto path = dir_ / kKeyFileName;
+  std::string field = fit_width(typed, kKeyLength);
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) fail("pad_search_key TEMP1");
+  write_at(fd, field.data(), kKeyLength, 0, "pad_search_key TEMP1");
+  ::close(fd);
+  fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) fail("pad_search_key TEMP1");
+  char buf[kKeyLength];
+  read_at(fd, buf, kKeyLength, 0, "pad_search_key TEMP1");
+  ::close(fd);
+  return std::string(buf, kKeyLength);
+}
+
+}  // namespace testbank

@@ -1,0 +1,37 @@
+#pragma once
+// One question: twelve fixed-width text fields, 354 bytes in TESTS.REC.
+#include <array>
+#include <string>
+
+namespace testbank {
+
+inline constexpr int kRecordSize = 354;
+inline constexpr int kFieldCount = 12;
+
+struct QuestionRecord {
+  std::string database_name, question_type, data_line, line1, line2, choice_a, choice_b,
+      choice_c, answer, blank1, blank2, blank3;
+
+  // Field n (1-12) in record order.
+  std::string& field(int n);
+  const std::string& field(int n) const;
+  bool operator==(const QuestionRecord&) const = default;
+};
+
+struct FieldLayout {
+  int offset;
+  int width;
+};
+// Offsets and widths of fields 1-12 (index 0 unused).
+extern const std::array<FieldLayout, kFieldCount + 1> kFieldLayout;
+
+using RecordBytes = std::array<char, kRecordSize>;
+
+// Each field cut to its width or filled with spaces up to it.
+RecordBytes encode_record(const QuestionRecord& record);
+// Each field at its full stored width, trailing spaces included.
+QuestionRecord decode_record(const RecordBytes& bytes);
+// The text cut or space-filled to exactly width characters.
+std::string fit_width(const std::string& text, int width);
+
+}  // namespace testbank
