@@ -1,6 +1,7 @@
 #pragma once
 // The printer: lines of items sent as raw bytes with CR LF line ends, no
 // line longer than 80 characters.
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -8,10 +9,21 @@
 #include <variant>
 #include <vector>
 
+#include "console/runtime_failure.h"
+
 namespace testbank {
 
+// The printer stopped taking bytes part-way through a write: the first
+// `taken` bytes reached it, the rest did not.
+struct PrinterFault : RuntimeFailure {
+  PrinterFault(std::string message, std::size_t taken)
+      : RuntimeFailure(std::move(message), "printer_line", true), taken(taken) {}
+  std::size_t taken;
+};
+
 // Where printed bytes go: a file, a character device or a spooler command.
-// Each operation throws RuntimeFailure (printer_fault = true) on failure.
+// open and close throw RuntimeFailure (printer_fault set); write throws
+// PrinterFault, or RuntimeFailure when nothing at all was taken.
 class PrinterPort {
  public:
   virtual ~PrinterPort() = default;
@@ -32,18 +44,27 @@ class PrinterChannel {
  public:
   explicit PrinterChannel(std::unique_ptr<PrinterPort> port);
   ~PrinterChannel();
-  // Sends the items, then a line end; opens the printer on first use.
+  PrinterChannel(const PrinterChannel&) = delete;
+  PrinterChannel& operator=(const PrinterChannel&) = delete;
+
+  // Sends the items, then a line end; opens the printer on first use. A
+  // fault leaves the column counting the characters that reached the paper.
   void printer_line(const std::vector<PrintItem>& items = {});
-  // Closes the printer; the next printer_line opens it again.
+  // Closes the printer (for a spooler: ends the job); the next printer_line
+  // opens it again. Throws RuntimeFailure when the job failed.
   void close();
   int column() const { return column_; }
 
  private:
-  void send(std::string_view bytes);
+  void put(char ch);
   void line_end();
   std::unique_ptr<PrinterPort> port_;
   bool open_ = false;
   int column_ = 0;
+  // The line being built: its bytes and the column after each of them.
+  std::string line_;
+  std::vector<int> columns_;
+  int line_column_ = 0;
 };
 
 }  // namespace testbank

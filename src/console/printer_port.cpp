@@ -1,48 +1,29 @@
-#include <fcntl.h>
-#include <unistd.h>
+#include <optional>
 
-#include <cerrno>
-
-#include "console/printer_channel.h"
-#include "console/runtime_failure.h"
+#include "console/printer_ports.h"
+#include "console/shell_words.h"
 
 namespace testbank {
 
 namespace {
 
-// A file or character device, appended to.
-class FilePort : public PrinterPort {
+// A spooler command that cannot be split into words: every open fails.
+class BadCommandPort : public PrinterPort {
  public:
-  explicit FilePort(std::filesystem::path path) : path_(std::move(path)) {}
-  ~FilePort() override { close(); }
-  void open() override {
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd_ < 0) throw RuntimeFailure("Device unavailable", "printer_line", true);
-  }
-  void write(std::string_view bytes) override {
-    while (!bytes.empty()) {
-      ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) throw RuntimeFailure("Device I/O error", "printer_line", true);
-      bytes.remove_prefix(static_cast<size_t>(n));
-    }
-  }
-  void close() override {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  std::filesystem::path path_;
-  int fd_ = -1;
+  void open() override { throw RuntimeFailure("Device unavailable", "printer_line", true); }
+  void write(std::string_view) override { open(); }
+  void close() override {}
 };
 
 }  // namespace
 
 std::unique_ptr<PrinterPort> make_printer_port(const std::string& destination,
                                                const std::filesystem::path& dir) {
-  if (destination.empty()) return std::make_unique<FilePort>(dir / "PRINTER.TXT");
-  return std::make_unique<FilePort>(destination);
+  if (destination.empty()) return make_file_port(dir / "PRINTER.TXT");
+  if (destination[0] != '|') return make_file_port(destination);
+  std::optional<std::vector<std::string>> argv = split_shell_words(destination.substr(1));
+  if (!argv || argv->empty()) return std::make_unique<BadCommandPort>();
+  return make_spooler_port(std::move(*argv));
 }
 
 }  // namespace testbank

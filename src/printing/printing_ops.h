@@ -1,4 +1,6 @@
 #pragma once
+// Test printing as the dispatcher runs it: the print keys of the display
+// screen start print_question, the number-the-page key starts end_page.
 #include "session/app.h"
 #include "session/ops.h"
 

@@ -15,6 +15,9 @@ namespace testbank {
 // no key can mend.
 void printer_fault_recovery(App& app, const RuntimeFailure& failure);
 
+// Puts printer fault recovery in force until the next reset_session.
+inline void install_printer_recovery(App& app) { app.state.printer_recovery_in_force = true; }
+
 template <class Step>
 void run_step(App& app, Step&& step) {
   for (;;) {

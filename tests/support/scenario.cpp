@@ -18,9 +18,13 @@ std::filesystem::path make_temp_dir() {
 }
 }  // namespace
 
-Scenario::Scenario() : dir_(make_temp_dir()), console_(device_) {
+Scenario::Scenario() : Scenario(nullptr) {}
+
+Scenario::Scenario(std::unique_ptr<PrinterPort> printer_port)
+    : dir_(make_temp_dir()), console_(device_) {
+  if (!printer_port) printer_port = make_printer_port("", dir_);
   app_ = std::make_unique<App>(console_, ImageLibrary(dir_, {built_screens_dir()}), dir_,
-                               make_printer_port("", dir_));
+                               std::move(printer_port));
 }
 
 Scenario::~Scenario() {

@@ -27,6 +27,8 @@ struct RunResult {
 class Scenario {
  public:
   Scenario();
+  // With the printer behind `printer_port` instead of PRINTER.TXT.
+  explicit Scenario(std::unique_ptr<PrinterPort> printer_port);
   ~Scenario();
 
   // Keys. Each is waiting from the current script time (0 unless after() moved it).

@@ -1,0 +1,58 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "console/printer_ports.h"
+
+namespace testbank {
+
+namespace {
+
+bool under_dev(const std::filesystem::path& path) {
+  return path.lexically_normal().string().rfind("/dev/", 0) == 0;
+}
+
+// A file or character device, opened once per job and appended to.
+class FilePort : public PrinterPort {
+ public:
+  explicit FilePort(std::filesystem::path path) : path_(std::move(path)) {}
+  ~FilePort() override { close(); }
+
+  void open() override {
+    int flags = O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | (under_dev(path_) ? 0 : O_CREAT);
+    fd_ = ::open(path_.c_str(), flags, 0644);
+    if (fd_ < 0) throw RuntimeFailure(printer_fault_message(errno, true), "printer_line", true);
+    struct stat st {};
+    device_ = ::fstat(fd_, &st) == 0 && S_ISCHR(st.st_mode);
+  }
+
+  void write(std::string_view bytes) override {
+    std::size_t taken = 0;
+    while (taken < bytes.size()) {
+      ssize_t n = ::write(fd_, bytes.data() + taken, bytes.size() - taken);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) throw PrinterFault(printer_fault_message(errno, device_), taken);
+      taken += static_cast<std::size_t>(n);
+    }
+  }
+
+  void close() override {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  std::filesystem::path path_;
+  int fd_ = -1;
+  bool device_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<PrinterPort> make_file_port(std::filesystem::path path) {
+  return std::make_unique<FilePort>(std::move(path));
+}
+
+}  // namespace testbank

@@ -1,0 +1,31 @@
+#pragma once
+// The printer ports behind make_printer_port, and the printer fault message
+// for an operating-system error.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/printer_channel.h"
+
+namespace testbank {
+
+// The fault message for errno `err`:
+//   ETIMEDOUT, EAGAIN                         -> "Device timeout"
+//   ENOSPC, EDQUOT                            -> "Out of paper"
+//   ENOENT, ENXIO, ENODEV, EACCES, EPERM,
+//   EROFS, ENOTDIR, EISDIR, EBUSY             -> "Device unavailable"
+//   EIO on a character device, EPIPE          -> "Device fault"
+//   anything else (EIO on a file included)    -> "Device I/O error"
+std::string printer_fault_message(int err, bool character_device);
+
+// A file (created when missing, appended to) or a character device. A path
+// under /dev/ is never created: a missing device is "Device unavailable".
+std::unique_ptr<PrinterPort> make_file_port(std::filesystem::path path);
+
+// A spooler command run without a shell, fed the bytes on its standard
+// input; its output goes to /dev/null so that it cannot disturb the screen.
+// One job from the first write to close.
+std::unique_ptr<PrinterPort> make_spooler_port(std::vector<std::string> argv);
+
+}  // namespace testbank

@@ -1,0 +1,37 @@
+#include "printing/page_buffer.h"
+
+namespace testbank {
+
+namespace {
+
+// The slot that follows buffer_count: "" -> 1, "1".."27" -> one more, any
+// other value ("28" included) -> 1.
+int next_slot(const std::string& count) {
+  for (int n = 1; n < kPageBufferSlots; ++n)
+    if (count == std::to_string(n)) return n + 1;
+  return 1;
+}
+
+}  // namespace
+
+void buffer_question(App& app) {
+  SessionState& s = app.state;
+  if (s.answer_number == 0) s.answer_number = s.question_number - 1;
+  int slot = next_slot(s.buffer_count);
+  s.buffer_count = std::to_string(slot);
+  s.slots[slot] = s.question;
+}
+
+void fetch_slot(App& app) { app.state.work_slot = app.state.slots[app.state.slot_index]; }
+
+void load_work_slot(App& app) { app.state.question = app.state.work_slot; }
+
+void clear_page_buffer(App& app) {
+  SessionState& s = app.state;
+  s.work_slot.database_name.clear();
+  for (int n = 1; n <= kPageBufferSlots; ++n) s.slots[n].database_name.clear();
+  s.buffer_count.clear();
+  s.answer_number = 0;
+}
+
+}  // namespace testbank

@@ -1,0 +1,155 @@
+#include "print_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "session/dispatcher.h"
+
+namespace testbank::testing {
+
+namespace {
+
+QuestionRecord base(const std::string& kind, const std::string& data, const std::string& line1,
+                    const std::string& line2) {
+  QuestionRecord q;
+  for (int n = 1; n <= kFieldCount; ++n) q.field(n) = fit_width("", kFieldLayout[n].width);
+  q.database_name = fit_width("MATH", 10);
+  q.question_type = kind;
+  q.data_line = fit_width(data, 72);
+  q.line1 = fit_width(line1, 72);
+  q.line2 = fit_width(line2, 72);
+  return q;
+}
+
+class RecordingPort : public PrinterPort {
+ public:
+  explicit RecordingPort(std::shared_ptr<PortLog> log) : log_(std::move(log)) {}
+  void open() override { ++log_->opens; }
+  void write(std::string_view bytes) override {
+    PortLog& l = *log_;
+    long sent = static_cast<long>(l.bytes.size());
+    if (l.failures > 0 && l.fail_at >= 1 && sent + static_cast<long>(bytes.size()) >= l.fail_at) {
+      std::size_t taken = static_cast<std::size_t>(std::max(0L, l.fail_at - 1 - sent));
+      l.bytes.append(bytes.substr(0, taken));
+      --l.failures;
+      throw PrinterFault(l.message, taken);
+    }
+    l.bytes.append(bytes);
+  }
+  void close() override { ++log_->closes; }
+
+ private:
+  std::shared_ptr<PortLog> log_;
+};
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+}  // namespace
+
+QuestionRecord true_false(const std::string& line1, const std::string& line2,
+                          const std::string& answer, const std::string& data) {
+  QuestionRecord q = base("1", data, line1, line2);
+  q.answer = fit_width(answer, 4);
+  return q;
+}
+
+QuestionRecord multiple_choice(const std::string& line1, const std::string& line2,
+                               const std::string& a, const std::string& b, const std::string& c,
+                               const std::string& answer, const std::string& data) {
+  QuestionRecord q = base("2", data, line1, line2);
+  q.choice_a = fit_width(a, 20);
+  q.choice_b = fit_width(b, 20);
+  q.choice_c = fit_width(c, 20);
+  q.answer = fit_width(answer, 4);
+  return q;
+}
+
+QuestionRecord fill_in(const std::string& line1, const std::string& line2, const std::string& b1,
+                       const std::string& b2, const std::string& b3, const std::string& data) {
+  QuestionRecord q = base("3", data, line1, line2);
+  q.blank1 = fit_width(b1, 20);
+  q.blank2 = fit_width(b2, 20);
+  q.blank3 = fit_width(b3, 20);
+  return q;
+}
+
+void start_test(Scenario& s, int page_length, const std::string& title) {
+  s.state().page_length = page_length;
+  s.state().test_title = title;
+  s.state().mode = std::string("P");
+}
+
+Next print(Scenario& s, const QuestionRecord& q) {
+  s.state().question = q;
+  return run_op(s.app(), {Op::print_question});
+}
+
+Next number_page(Scenario& s) {
+  s.state().mode = std::string("#");
+  return run_op(s.app(), {Op::end_page});
+}
+
+int print_all(Scenario& s, const std::vector<QuestionRecord>& records) {
+  SessionState& st = s.state();
+  st.mode = std::string("A");
+  st.record_number = 1;
+  int prints = 0;
+  while (st.record_number >= 1 && st.record_number <= static_cast<int>(records.size())) {
+    Next next = print(s, records[st.record_number - 1]);
+    ++prints;
+    EXPECT_EQ(next, Next{Op::scan_resume});
+    if (next != Next{Op::scan_resume}) break;
+  }
+  st.mode = "";
+  return prints;
+}
+
+std::vector<std::string> lines_of(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  for (std::size_t at; (at = bytes.find("\r\n", from)) != std::string::npos; from = at + 2)
+    lines.push_back(bytes.substr(from, at - from));
+  if (from < bytes.size()) lines.push_back(bytes.substr(from));
+  return lines;
+}
+
+std::string golden_form(const std::string& bytes) {
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+      out += "|\n";
+      ++i;
+    } else {
+      out += bytes[i];
+    }
+  }
+  return out;
+}
+
+void expect_golden(const std::string& bytes, const std::string& name) {
+  std::filesystem::path path = std::filesystem::path(TESTBANK_TEST_DATA) / "print" / name;
+  const char* update = std::getenv("TESTBANK_UPDATE_GOLDEN");
+  if (update && std::string(update) == "1") std::ofstream(path, std::ios::binary) << golden_form(bytes);
+  std::string golden = read_file(path);
+  ASSERT_FALSE(golden.empty()) << "missing golden file " << path;
+  EXPECT_EQ(golden_form(bytes), golden) << "printed output differs from " << path;
+  // The golden form maps back to exactly one byte string.
+  std::string expected;
+  for (std::size_t from = 0, at; (at = golden.find("|\n", from)) != std::string::npos; from = at + 2)
+    expected += golden.substr(from, at - from) + "\r\n";
+  EXPECT_TRUE(bytes == expected) << "printed bytes differ from " << path;
+}
+
+std::unique_ptr<PrinterPort> recording_port(std::shared_ptr<PortLog> log) {
+  return std::make_unique<RecordingPort>(std::move(log));
+}
+
+}  // namespace testbank::testing
