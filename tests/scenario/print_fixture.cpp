@@ -121,6 +121,16 @@ std::vector<std::string> lines_of(const std::string& bytes) {
   return lines;
 }
 
+std::string after_lines(const std::string& bytes, size_t n) {
+  std::size_t from = 0;
+  for (; n > 0; --n) {
+    std::size_t at = bytes.find("\r\n", from);
+    if (at == std::string::npos) return "";
+    from = at + 2;
+  }
+  return bytes.substr(from);
+}
+
 std::string golden_form(const std::string& bytes) {
   std::string out;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -150,6 +160,32 @@ void expect_golden(const std::string& bytes, const std::string& name) {
 
 std::unique_ptr<PrinterPort> recording_port(std::shared_ptr<PortLog> log) {
   return std::make_unique<RecordingPort>(std::move(log));
+}
+
+}  // namespace testbank::testing
+
+namespace testbank::testing {
+
+bool showed_in_colour(Scenario& s, int row, int col, const std::string& text, int fg, int bg) {
+  std::vector<Screen> frames = s.device().frames();
+  frames.push_back(s.screen());
+  std::uint8_t attr = attribute_of(fg, bg);
+  for (const Screen& f : frames) {
+    if (f.text(row, col, static_cast<int>(text.size())) != text) continue;
+    bool coloured = true;
+    for (int i = 0; i < static_cast<int>(text.size()); ++i) coloured = coloured && f.at(row, col + i).attr == attr;
+    if (coloured) return true;
+  }
+  return false;
+}
+
+std::vector<std::string> slice(const std::vector<std::string>& lines, size_t first, size_t count) {
+  if (first >= lines.size()) return {};
+  return {lines.begin() + first, lines.begin() + std::min(lines.size(), first + count)};
+}
+
+std::string footer(int page, const std::string& title) {
+  return "                   QUESTIONS  -  PAGE # " + std::to_string(page) + " OF TEST - " + title;
 }
 
 }  // namespace testbank::testing

@@ -36,6 +36,9 @@ int print_all(Scenario& s, const std::vector<QuestionRecord>& records);
 // is the last element).
 std::vector<std::string> lines_of(const std::string& bytes);
 
+// The bytes after the first `n` line ends.
+std::string after_lines(const std::string& bytes, size_t n);
+
 // Printed bytes against tests/data/print/<name>. A golden file holds one
 // printed line per text line, each ending in "|" where the printer got CR
 // LF, so that trailing spaces show. TESTBANK_UPDATE_GOLDEN=1 rewrites it.
@@ -52,5 +55,16 @@ struct PortLog {
   int opens = 0, closes = 0;
 };
 std::unique_ptr<PrinterPort> recording_port(std::shared_ptr<PortLog> log);
+
+}  // namespace testbank::testing
+
+namespace testbank::testing {
+
+// Some frame shown during the run had `text` at (row, col) in colour fg/bg.
+bool showed_in_colour(Scenario& s, int row, int col, const std::string& text, int fg, int bg);
+// The printed lines from `first` on (0-based), `count` of them.
+std::vector<std::string> slice(const std::vector<std::string>& lines, size_t first, size_t count);
+// The footer of a question page.
+std::string footer(int page, const std::string& title = "QUIZ 1");
 
 }  // namespace testbank::testing

@@ -1,0 +1,124 @@
+// Printer fault recovery: the failed line done again after a key, while
+// recovery is in force; before that a fault ends the program.
+#include <gtest/gtest.h>
+
+#include "console/keys.h"
+#include "print_fixture.h"
+#include "session/steps.h"
+
+using namespace testbank;
+using namespace testbank::testing;
+
+namespace {
+
+const std::string kHeader = "                           TRUE AND FALSE QUESTIONS !";
+
+}  // namespace
+
+TEST(PrinterFault, FailedLineIsSentAgainAfterAKeyFromWherePaperStands) {
+  struct Case {
+    long fail_at;  // byte of the run that the printer does not take
+    std::vector<std::string> first_lines;
+  };
+  const std::string line1 = "ONE" + std::string(69, ' ');
+  const Case cases[] = {
+      // 30 characters of the header reached the paper: the header, 53
+      // characters, no longer fits after them and starts a line of its own.
+      {6 + 31, {"", "", "", kHeader.substr(0, 30), kHeader, ""}},
+      // " 1" reached the paper: the number again and the marker fit after
+      // it, line 1 does not.
+      {6 + 55 + 2 + 80 + 2 + 3, {"", "", "", kHeader, "", "DATA: CHAPTER 1" + std::string(63, ' '), "",
+                                 " 1 1  __ ", line1}},
+  };
+  for (const Case& c : cases) {
+    auto log = std::make_shared<PortLog>();
+    log->fail_at = c.fail_at;
+    log->failures = 1;
+    Scenario s(recording_port(log));
+    start_test(s);
+    s.press(" ");
+    EXPECT_EQ(print(s, true_false("ONE")), Next{Op::display_commands});
+    EXPECT_EQ(slice(lines_of(log->bytes), 0, c.first_lines.size()), c.first_lines);
+    EXPECT_EQ(s.state().line_count, 9) << "the line is counted once";
+    EXPECT_EQ(s.bells(), 1);
+    EXPECT_TRUE(showed_in_colour(s, 1, 1, " CHECK PRINTER ", 31, 4));
+    EXPECT_EQ(s.text(1, 1, 16), std::string(16, ' '));
+    EXPECT_EQ(s.fg(1, 16), 14);
+    EXPECT_EQ(s.bg(1, 16), 0);
+    EXPECT_EQ(s.screen().fg(), 14) << "the colours stay yellow on black";
+    EXPECT_EQ(s.screen().cursor_row(), 2);
+    EXPECT_EQ(s.screen().cursor_col(), 1);
+  }
+}
+
+TEST(PrinterFault, PersistentPrinterFaultAsksAfterEveryKeyEvenEsc) {
+  auto log = std::make_shared<PortLog>();
+  log->fail_at = 1;
+  log->failures = 3;
+  log->message = "Out of paper";
+  Scenario s(recording_port(log));
+  start_test(s);
+  s.press(key::esc).press(key::esc).press(" ");
+  EXPECT_EQ(print(s, true_false("ONE")), Next{Op::display_commands});
+  EXPECT_EQ(s.bells(), 3);
+  EXPECT_EQ(lines_of(log->bytes).size(), 9u);
+  EXPECT_EQ(log->opens, 1);
+}
+
+TEST(PrinterFault, FaultOnTheFirstCopyLineIsRecoveredLikeAnyOther) {
+  Scenario plain;
+  start_test(plain);
+  print(plain, true_false("ONE"));
+  plain.type("NN");
+  number_page(plain);
+  auto log = std::make_shared<PortLog>();
+  log->fail_at = static_cast<long>(plain.printed().size()) + 1;  // the copy's first byte
+  log->failures = 1;
+  Scenario s(recording_port(log));
+  start_test(s);
+  print(s, true_false("ONE"));
+  s.type("Y").press(" ").type("NN");
+  number_page(s);
+  std::vector<std::string> lines = lines_of(log->bytes);
+  ASSERT_EQ(lines.size(), 2u * 66);
+  EXPECT_EQ(slice(lines, 0, 66), slice(lines, 66, 66));
+}
+
+TEST(PrinterFault, NumberingBeforeAnyQuestionWasPrintedEndsTheProgramOnAFault) {
+  auto log = std::make_shared<PortLog>();
+  log->fail_at = 11;
+  log->failures = 1;
+  Scenario s(recording_port(log));
+  start_test(s);
+  s.state().mode = std::string("#");
+  RunResult r = s.run({Op::end_page});
+  ASSERT_TRUE(r.failure);
+  EXPECT_EQ(*r.failure, "Device timeout in printer_line");
+  EXPECT_EQ(s.bells(), 0);
+  EXPECT_FALSE(s.showed(1, 1, " CHECK PRINTER "));
+  EXPECT_EQ(log->bytes, "\r\n\r\n\r\n\r\n\r\n") << "what reached the printer stays there";
+}
+
+TEST(PrinterFault, OtherFailureWhileInForceIsRetriedAndEscEndsIt) {
+  Scenario s;
+  s.state().printer_recovery_in_force = true;
+  s.press(" ").press(key::esc);
+  try {
+    show_image(s.app(), "NOSUCH.000");
+    ADD_FAILURE() << "the missing image cannot be loaded";
+  } catch (const RuntimeFailure& f) {
+    EXPECT_EQ(f.report(), "File not found in show_screen_image NOSUCH.000");
+  }
+  EXPECT_EQ(s.bells(), 2) << "the message after the first failure and after the retry";
+}
+
+TEST(PrinterFault, MainMenuTakesRecoveryAway) {
+  Scenario s;
+  start_test(s);
+  print(s, true_false("ONE"));
+  ASSERT_TRUE(s.state().printer_recovery_in_force);
+  RunResult r = s.run({Op::show_main_menu});
+  EXPECT_FALSE(s.state().printer_recovery_in_force);
+  ASSERT_TRUE(r.failure) << "a missing menu image ends the program";
+  EXPECT_EQ(*r.failure, "File not found in show_screen_image KORVAST.MEN");
+}
