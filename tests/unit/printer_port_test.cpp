@@ -1,0 +1,167 @@
+// Printer destinations: files and devices, spooler commands, and the fault
+// messages of their failures.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "console/printer_channel.h"
+#include "console/printer_ports.h"
+
+using namespace testbank;
+
+namespace {
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "testbank-port-XXXXXX").string();
+    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp");
+    path_ = tmpl;
+  }
+  ~TempDir() { std::filesystem::remove_all(path_); }
+  const std::filesystem::path& path() const { return path_; }
+  std::string read(const std::string& name) const {
+    std::ifstream in(path_ / name, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  // An executable shell script standing in for a spooler.
+  std::string script(const std::string& name, const std::string& body) const {
+    std::filesystem::path p = path_ / name;
+    std::ofstream(p) << "#!/bin/sh\n" << body << "\n";
+    ::chmod(p.c_str(), 0755);
+    return p.string();
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The message of the failure that `action` ends in ("" when none).
+template <class Action>
+std::string failure_of(Action action) {
+  try {
+    action();
+  } catch (const RuntimeFailure& f) {
+    EXPECT_TRUE(f.printer_fault) << f.message;
+    return f.message;
+  }
+  return "";
+}
+
+// "|command": the destination of a spooler command.
+std::string spooler(const std::string& command) {
+  std::string destination(1, '|');
+  return destination + command;
+}
+
+std::string sh_quoted(const std::string& text) { return "'" + text + "'"; }
+
+}  // namespace
+
+TEST(PrinterFaultMessage, ByCause) {
+  struct Case {
+    int err;
+    bool device;
+    const char* message;
+  };
+  for (Case c : {Case{ETIMEDOUT, true, "Device timeout"}, Case{EAGAIN, false, "Device timeout"},
+                 Case{ENOSPC, true, "Out of paper"}, Case{ENOENT, true, "Device unavailable"},
+                 Case{ENXIO, true, "Device unavailable"}, Case{ENODEV, true, "Device unavailable"},
+                 Case{EACCES, false, "Device unavailable"}, Case{EISDIR, false, "Device unavailable"},
+                 Case{EIO, true, "Device fault"}, Case{EIO, false, "Device I/O error"},
+                 Case{EPIPE, true, "Device fault"}, Case{EFBIG, false, "Device I/O error"}})
+    EXPECT_EQ(printer_fault_message(c.err, c.device), c.message) << c.err;
+}
+
+TEST(PrinterDestination, DefaultIsPrinterTxtAppendedToAcrossJobs) {
+  TempDir dir;
+  for (const char* text : {"FIRST", "SECOND"}) {
+    PrinterChannel channel(make_printer_port("", dir.path()));
+    channel.printer_line({std::string(text)});
+    channel.close();
+  }
+  EXPECT_EQ(dir.read("PRINTER.TXT"), "FIRST\r\nSECOND\r\n");
+}
+
+TEST(PrinterDestination, FileAndDeviceFaults) {
+  TempDir dir;
+  struct Case {
+    std::string destination;
+    const char* message;
+  };
+  const Case cases[] = {
+      {(dir.path() / "out.prn").string(), ""},
+      {"/dev/null", ""},
+      {"/dev/full", "Out of paper"},
+      {"/dev/testbank-no-such-printer", "Device unavailable"},
+      {dir.path().string(), "Device unavailable"},
+      {(dir.path() / "no-such-dir" / "out.prn").string(), "Device unavailable"},
+  };
+  for (const Case& c : cases) {
+    PrinterChannel channel(make_printer_port(c.destination));
+    EXPECT_EQ(failure_of([&] { channel.printer_line({std::string("LINE")}); }), c.message)
+        << c.destination;
+  }
+  EXPECT_EQ(dir.read("out.prn"), "LINE\r\n");
+  EXPECT_FALSE(std::filesystem::exists("/dev/testbank-no-such-printer")) << "a device is never created";
+}
+
+TEST(PrinterDestination, SpoolerGetsTheBytesAsOneJobWithItsWordsSplitAsByAShell) {
+  TempDir dir;
+  std::string lp = dir.script("lp", "printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/args\"; cat > \"$(dirname \"$0\")/job\"");
+  PrinterChannel channel(make_printer_port(spooler(sh_quoted(lp) + " -d QUEUE -t 'My test' a\\ b $HOME")));
+  channel.printer_line({std::string("ONE")});
+  channel.printer_line({2.0, std::string("TWO")});
+  channel.close();
+  EXPECT_EQ(dir.read("job"), "ONE\r\n 2 TWO\r\n");
+  EXPECT_EQ(dir.read("args"), "-d\nQUEUE\n-t\nMy test\na b\n$HOME\n");
+}
+
+TEST(PrinterDestination, SpoolerFailures) {
+  TempDir dir;
+  std::string fails = dir.script("fails", "cat > /dev/null; echo 'no such queue' >&2; exit 1");
+  {
+    PrinterChannel channel(make_printer_port(spooler(fails)));
+    channel.printer_line({std::string("LINE")});
+    EXPECT_EQ(failure_of([&] { channel.close(); }), "Device fault") << "a job the spooler refused";
+  }
+  {
+    PrinterChannel channel(make_printer_port(spooler((dir.path() / "no-such-spooler").string())));
+    EXPECT_EQ(failure_of([&] { channel.printer_line(); }), "Device unavailable");
+  }
+  {
+    PrinterChannel channel(make_printer_port("|lp 'unterminated"));
+    EXPECT_EQ(failure_of([&] { channel.printer_line(); }), "Device unavailable");
+  }
+  {
+    PrinterChannel channel(make_printer_port("|"));
+    EXPECT_EQ(failure_of([&] { channel.printer_line(); }), "Device unavailable");
+  }
+}
+
+// A spooler that stops reading: the write fails (SIGPIPE must not end the
+// program) and the line done again starts a new job.
+TEST(PrinterDestination, SpoolerGoneIsAFaultAndTheRetryStartsANewJob) {
+  TempDir dir;
+  std::string d = dir.path().string();
+  std::string lp = dir.script("lp",
+                              "if [ -e " + sh_quoted(d + "/first") + " ]; then cat > " + sh_quoted(d + "/job") +
+                                  "; else : > " + sh_quoted(d + "/first") + "; exec 0<&-; : > " +
+                                  sh_quoted(d + "/ready") + "; fi");
+  PrinterChannel channel(make_printer_port(spooler(lp)));
+  channel.printer_line({std::string("FIRST")});  // into the pipe, before the spooler has gone
+  while (!std::filesystem::exists(dir.path() / "ready"))
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(failure_of([&] { channel.printer_line({std::string("LOST")}); }), "Device fault");
+  channel.printer_line({std::string("AGAIN")});
+  channel.close();
+  EXPECT_EQ(dir.read("job"), "AGAIN\r\n");
+}
