@@ -156,12 +156,12 @@ TEST(PrinterDestination, SpoolerGoneIsAFaultAndTheRetryStartsANewJob) {
                               "if [ -e " + sh_quoted(d + "/first") + " ]; then cat > " + sh_quoted(d + "/job") +
                                   "; else : > " + sh_quoted(d + "/first") + "; exec 0<&-; : > " +
                                   sh_quoted(d + "/ready") + "; fi");
-  PrinterChannel channel(make_printer_port(spooler(lp)));
-  channel.printer_line({std::string("FIRST")});  // into the pipe, before the spooler has gone
+  std::unique_ptr<PrinterPort> port = make_printer_port(spooler(lp));
+  port->open();
   while (!std::filesystem::exists(dir.path() / "ready"))
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  EXPECT_EQ(failure_of([&] { channel.printer_line({std::string("LOST")}); }), "Device fault");
-  channel.printer_line({std::string("AGAIN")});
-  channel.close();
+  EXPECT_EQ(failure_of([&] { port->write("LOST\r\n"); }), "Device fault");
+  port->write("AGAIN\r\n");
+  port->close();
   EXPECT_EQ(dir.read("job"), "AGAIN\r\n");
 }
