@@ -179,7 +179,8 @@ TEST(KeyDecoder, Utf8TypingBecomesCp437OrIsRefused) {
       {"\xe2\x98\xba", {kRefused}},     // ☺ would arrive as Ctrl+A
       {"\xf0\x9f\x98\x80", {kRefused}}, // an emoji
       {"\xff", {kRefused}},
-      {"\xc0\xaf", {kRefused, kRefused}},  // overlong form
+      {"\xc0\xaf", {kRefused}},          // overlong form
+      {"\x80" "b", {kRefused, k("b")}},   // a stray continuation byte
       {"\xc3" "a", {kRefused, k("a")}},    // cut short
       {"\xed\xa0\x80", {kRefused}},        // a surrogate
   };

@@ -131,31 +131,24 @@ Step decode_escape(std::string_view s, bool timed_out) {
   return typed(2, alt);
 }
 
+// The length a UTF-8 lead byte announces (1 for a byte that leads nothing).
 size_t utf8_length(unsigned char lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
+  return lead >= 0xF0 && lead < 0xF8 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
 }
 
 bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 // A typed character outside ASCII: its CP437 byte, or refused.
 Step decode_utf8(std::string_view s, bool timed_out) {
-  size_t n = utf8_length(s[0]);
-  if (n == 0) return refused(1);
-  for (size_t i = 1; i < n; ++i) {
-    if (i >= s.size()) return timed_out ? refused(s.size()) : need_more();
-    if (!is_continuation(s[i])) return refused(i);
-  }
-  char32_t cp = static_cast<unsigned char>(s[0]) & (0x7F >> n);
-  for (size_t i = 1; i < n; ++i) cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
-  constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
-  bool valid = cp >= kMinimum[n] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
-  int byte = valid ? unicode_to_cp437(cp) : -1;
+  size_t n = utf8_length(s[0]), have = 1;
+  while (have < n && have < s.size() && is_continuation(s[have])) ++have;
+  if (have < n && have == s.size() && !timed_out) return need_more();
+  size_t used = 0;
+  long cp = next_utf8(s, used);
+  int byte = cp < 0 ? -1 : unicode_to_cp437(static_cast<char32_t>(cp));
   // A glyph in a control position would arrive as a control key: refuse it.
-  if (byte < 0x20 || byte == 0x7F) return refused(n);
-  return typed(n, std::string(1, static_cast<char>(byte)));
+  if (byte < 0x20 || byte == 0x7F) return refused(used);
+  return typed(used, std::string(1, static_cast<char>(byte)));
 }
 
 Step decode(std::string_view s, bool timed_out) {

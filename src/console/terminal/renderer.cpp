@@ -16,37 +16,20 @@ struct Glyph {
   std::uint8_t size;
 };
 
-Glyph utf8_of(char32_t cp) {
-  // A control code point must never reach the terminal: it would act, not show.
-  if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || cp > 0x10FFFF) cp = U' ';
-  Glyph g{};
-  if (cp < 0x80) {
-    g.bytes[0] = static_cast<char>(cp);
-    g.size = 1;
-  } else if (cp < 0x800) {
-    g.bytes[0] = static_cast<char>(0xC0 | (cp >> 6));
-    g.bytes[1] = static_cast<char>(0x80 | (cp & 0x3F));
-    g.size = 2;
-  } else if (cp < 0x10000) {
-    g.bytes[0] = static_cast<char>(0xE0 | (cp >> 12));
-    g.bytes[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    g.bytes[2] = static_cast<char>(0x80 | (cp & 0x3F));
-    g.size = 3;
-  } else {
-    g.bytes[0] = static_cast<char>(0xF0 | (cp >> 18));
-    g.bytes[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    g.bytes[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    g.bytes[3] = static_cast<char>(0x80 | (cp & 0x3F));
-    g.size = 4;
-  }
-  return g;
-}
-
 // The UTF-8 form of every CP437 glyph, built once from the CP437 table.
+// Byte 0 shows blank, as on the PC; a control code point never reaches the
+// terminal, where it would act instead of show.
 const Glyph& glyph(std::uint8_t ch) {
   static const auto table = [] {
     std::array<Glyph, 256> t{};
-    for (int b = 0; b < 256; ++b) t[b] = utf8_of(cp437_to_unicode(static_cast<std::uint8_t>(b)));
+    for (int b = 0; b < 256; ++b) {
+      char32_t cp = b == 0 ? U' ' : cp437_to_unicode(static_cast<std::uint8_t>(b));
+      if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) cp = U' ';
+      std::string utf8;
+      append_utf8(utf8, cp);
+      utf8.copy(t[b].bytes, sizeof t[b].bytes);
+      t[b].size = static_cast<std::uint8_t>(std::min(utf8.size(), sizeof t[b].bytes));
+    }
     return t;
   }();
   return table[ch];
