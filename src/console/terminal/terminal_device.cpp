@@ -97,6 +97,11 @@ void TerminalDevice::send(std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t n = ::write(out_, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) {  // a non-blocking terminal that is full: wait for room
+      pollfd p{out_, POLLOUT, 0};
+      poll(&p, 1, -1);
+      continue;
+    }
     if (n <= 0) return;
     bytes.remove_prefix(static_cast<size_t>(n));
   }
