@@ -85,11 +85,12 @@ void TerminalDevice::restore() {
   remove_terminal_signals();
 }
 
+// Armed first, so that a signal from here on gives the terminal back.
 void TerminalDevice::take_terminal() {
+  arm_terminal_restore(in_, out_, saved_, leave_bytes(renderer_.style().linux_console));
   termios raw = raw_mode(saved_);
   tcsetattr(in_, TCSADRAIN, &raw);
   send(kEnter);
-  arm_terminal_restore(in_, out_, saved_, leave_bytes(renderer_.style().linux_console));
   renderer_.invalidate();
 }
 
