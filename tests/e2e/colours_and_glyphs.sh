@@ -14,7 +14,7 @@ screen_text | grep -qF "╔════" || fail "no box-drawing glyphs"
 [[ "$(line_with "╔")" == *$'\e[96m╔'* ]] || fail "the menu box is not light cyan (96)"
 [[ "$(screen_with_colours)" == *$'\e[44m'* ]] || fail "the menu has no blue background (44)"
 send 3
-wait_for "STATUS:0"
+wait_for_exit 0
 
 tm kill-server
 start_testbank linux
@@ -25,5 +25,5 @@ wait_for "ENTER QUESTIONS"
 [[ "$(screen_with_colours)" == *$'\e[1m'* ]] || fail "on an 8-colour terminal nothing is bold"
 ! screen_with_colours | grep -q $'\e\\[9[0-7]m' || fail "an 8-colour terminal got a bright colour code"
 send 3
-wait_for "STATUS:0"
+wait_for_exit 0
 echo "ok"

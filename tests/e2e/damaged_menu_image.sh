@@ -6,7 +6,6 @@ source "$(dirname "$0")/lib/tmux.bash" "$1"
 printf '\xfd\x00\xb8' >"$WORKDIR/KORVAST.MEN"
 start_testbank
 pass_intro
-wait_for "STATUS:1"
+wait_for_exit 1
 screen_text | grep -qF "Bad file mode" || fail "no 'Bad file mode' report"
-alternate_screen_on && fail "the alternate screen is still on after the failure"
 echo "ok"

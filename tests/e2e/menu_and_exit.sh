@@ -16,8 +16,7 @@ screen_text | grep -qF "ENTER QUESTIONS" || fail "a wrong key left the menu"
 screen_text | grep -qF "STATUS:" && fail "a wrong key ended the program"
 
 send 3
-wait_for "STATUS:0"
-alternate_screen_on && fail "the alternate screen is still on after the exit"
+wait_for_exit 0
 screen_text | grep -qF "SHELL BEFORE TESTBANK" || fail "the shell's screen is not back"
 screen_text | grep -qF "ENTER QUESTIONS" && fail "the menu is left on the shell's screen"
 echo "ok"

@@ -3,6 +3,7 @@
 #   source lib/tmux.bash "$1"   (the testbank binary)
 set -euo pipefail
 
+command -v tmux >/dev/null || { echo "FAIL: tmux is needed for the end-to-end tests" >&2; exit 1; }
 TESTBANK_BIN="$(realpath "$1")"
 TMUX_SOCKET="testbank-$$"
 WORKDIR="$(mktemp -d)"
@@ -23,14 +24,19 @@ fail() {
 }
 
 # start_testbank [TERM]: runs testbank in the pane; when it ends the pane
-# shows "STATUS:<exit status>" below whatever the program left on the screen.
+# shows whether the terminal's modes are as they were ("TTY:same") and
+# "STATUS:<exit status>", below whatever the program left on the screen.
 start_testbank() {
   local term="${1:-xterm-256color}"
   cat >"$WORKDIR/run.sh" <<SCRIPT
 #!/bin/sh
+ulimit -c 0
 printf 'SHELL BEFORE TESTBANK\n'
+before="\$(stty -g)"
 "$TESTBANK_BIN"
-echo "STATUS:\$?"
+status=\$?
+[ "\$(stty -g)" = "\$before" ] && echo "TTY:same" || echo "TTY:changed"
+echo "STATUS:\$status"
 exec sleep 600
 SCRIPT
   chmod +x "$WORKDIR/run.sh"
@@ -51,6 +57,19 @@ wait_for() {
   done
   fail "the window never showed '$text'"
 }
+
+# wait_for_exit STATUS: the program ended with that exit status and gave the
+# terminal back: its modes as they were, the alternate screen left.
+wait_for_exit() {
+  wait_for "STATUS:" 10
+  screen_text | grep -qx "STATUS:$1" || fail "the program did not end with status $1"
+  screen_text | grep -qx "TTY:same" || fail "the terminal's modes were not restored"
+  alternate_screen_on && fail "the alternate screen is still on after the end"
+  return 0
+}
+
+# The pid of the running program (the pane runs it under a small script).
+testbank_pid() { pgrep -P "$(tm display -p -t testbank '#{pane_pid}')" -x testbank; }
 
 send() { tm send-keys -t testbank "$@"; }
 
