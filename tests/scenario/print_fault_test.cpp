@@ -117,6 +117,7 @@ TEST(PrinterFault, MainMenuTakesRecoveryAway) {
   start_test(s);
   print(s, true_false("ONE"));
   ASSERT_TRUE(s.state().printer_recovery_in_force);
+  s.app().images = ImageLibrary(s.dir());  // no menu image to be found
   RunResult r = s.run({Op::show_main_menu});
   EXPECT_FALSE(s.state().printer_recovery_in_force);
   ASSERT_TRUE(r.failure) << "a missing menu image ends the program";

@@ -1,0 +1,126 @@
+// Test printing: print all of a 10,000-question name to a null printer, and
+// one page with an extra copy and its answer sheet.
+#include <benchmark/benchmark.h>
+
+#include <deque>
+
+#include "console/printer_channel.h"
+#include "printing/printing.h"
+#include "session/app.h"
+
+using namespace testbank;
+
+namespace {
+
+// A console nobody looks at: every poll finds the next key of a cycle.
+class PromptAnswers : public ConsoleDevice {
+ public:
+  explicit PromptAnswers(std::vector<std::string> keys) : keys_(std::move(keys)) {}
+  void present(const Screen&) override {}
+  std::optional<std::string> read_key(Millis timeout) override {
+    if (timeout == Millis{0} || timeout > Millis{50}) {  // typeahead checks and pauses
+      now_ += timeout;
+      return std::nullopt;
+    }
+    return keys_[next_++ % keys_.size()];
+  }
+  void bell() override {}
+  void tone(int, int) override {}
+  Millis now() override { return now_; }
+  void sleep_until(Millis when) override { now_ = std::max(now_, when); }
+
+ private:
+  std::vector<std::string> keys_;
+  std::size_t next_ = 0;
+  Millis now_{0};
+};
+
+// Counts the bytes and the writes (one per printed line) and throws them away.
+class CountingPort : public PrinterPort {
+ public:
+  explicit CountingPort(long& bytes, long& lines) : bytes_(bytes), lines_(lines) {}
+  void open() override {}
+  void write(std::string_view b) override {
+    bytes_ += static_cast<long>(b.size());
+    ++lines_;
+  }
+  void close() override {}
+
+ private:
+  long& bytes_;
+  long& lines_;
+};
+
+std::string fit(const std::string& text, int width) { return fit_width(text, width); }
+
+// Blocks of ten questions of each kind in turn, every field in use.
+QuestionRecord question(int n) {
+  QuestionRecord q;
+  q.database_name = fit("BENCH", 10);
+  q.question_type = std::to_string(1 + (n / 10) % 3);
+  q.data_line = fit("CHAPTER " + std::to_string(n / 30), 72);
+  q.line1 = fit("QUESTION NUMBER " + std::to_string(n) + " OF THE BENCH NAME, LONG ENOUGH", 72);
+  q.line2 = fit("ITS SECOND LINE", 72);
+  q.choice_a = fit("FIRST CHOICE", 20);
+  q.choice_b = fit("SECOND CHOICE", 20);
+  q.choice_c = fit("THIRD CHOICE", 20);
+  q.answer = fit("B", 4);
+  q.blank1 = fit("ONE", 20);
+  q.blank2 = fit("TWO", 20);
+  q.blank3 = fit("THREE", 20);
+  return q;
+}
+
+void start_test(App& app, const std::string& mode) {
+  app.state = SessionState{};
+  app.state.page_length = 54;
+  app.state.test_title = "BENCH";
+  app.state.mode = mode;
+}
+
+// Print all, with the scan standing on records[record_number - 1].
+void print_all(App& app, const std::vector<QuestionRecord>& records) {
+  start_test(app, std::string("A"));
+  app.state.record_number = 1;
+  while (app.state.record_number <= static_cast<int>(records.size())) {
+    app.state.question = records[app.state.record_number - 1];
+    print_question_body(app);
+  }
+}
+
+void BM_PrintAll10000ToNullPrinter(benchmark::State& state) {
+  std::vector<QuestionRecord> records;
+  for (int n = 0; n < 10000; ++n) records.push_back(question(n));
+  PromptAnswers device({"N"});  // no copies, no answer sheets
+  TextConsole console(device);
+  App app(console, ImageLibrary(), ".", make_printer_port("/dev/null"));
+  for (auto _ : state) print_all(app, records);
+  // The same run once more, counting lines and pages.
+  long bytes = 0, lines = 0;
+  App counted(console, ImageLibrary(), ".", std::make_unique<CountingPort>(bytes, lines));
+  print_all(counted, records);
+  state.counters["lines"] = static_cast<double>(lines);
+  state.counters["pages"] = counted.state.page_number;
+  state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines) * state.iterations(),
+                                                 benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PrintAll10000ToNullPrinter)->Unit(benchmark::kMillisecond);
+
+void BM_PageWithCopyAndAnswerSheet(benchmark::State& state) {
+  PromptAnswers device({"Y", "N", "Y", "N"});  // a copy, then the answer sheet alone
+  TextConsole console(device);
+  long bytes = 0, lines = 0;
+  App app(console, ImageLibrary(), ".", std::make_unique<CountingPort>(bytes, lines));
+  for (auto _ : state) {
+    start_test(app, std::string("P"));
+    for (int n = 0; app.state.page_number == 0; ++n) {
+      app.state.question = question(n);
+      print_question_body(app);
+    }
+  }
+  state.counters["bytes/page"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());
+  state.counters["lines/page"] = static_cast<double>(lines) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_PageWithCopyAndAnswerSheet)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
