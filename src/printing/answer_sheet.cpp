@@ -1,5 +1,6 @@
 // The answer sheet of a page: the answers of the questions in the page
 // buffer, in sections and numbered as on the page.
+#include "printing/kinds.h"
 #include "printing/page_buffer.h"
 #include "printing/printing.h"
 #include "session/steps.h"
@@ -7,11 +8,6 @@
 namespace testbank {
 
 namespace {
-
-const std::string kEmptyLine2(72, ' ');
-const char* const kKinds[] = {"1", "2", "3"};
-
-bool is_kind(const std::string& type) { return type == "1" || type == "2" || type == "3"; }
 
 std::string answer_header(const std::string& kind) {
   if (kind == "1") return std::string(26, ' ') + "TRUE AND FALSE ANSWERS !";
@@ -81,6 +77,13 @@ void print_answer(App& app) {
   }
 }
 
+// No (further) answer sheet: the page's answer data is let go.
+void decline_answers(App& app) {
+  app.state.answer_copies_printed = 0;
+  erase_copies_count(app);
+  clear_page_buffer(app);
+}
+
 }  // namespace
 
 void answer_line(App& app, const std::vector<PrintItem>& items) {
@@ -90,18 +93,12 @@ void answer_line(App& app, const std::vector<PrintItem>& items) {
 
 bool offer_answer_sheet(App& app) {
   SessionState& s = app.state;
-  TextConsole& con = app.console;
-  con.beep();
-  show_copies_count(app, " ANSWER COPIES PRINTED: ", s.answer_copies_printed);
-  show_prompt_rows(app, 15, 4, "    PRINT THIS PAGES ANSWER SHEET Y/N?   ",
-                   " IF NOT, THIS PAGES ANSWER DATA IS LOST! ");
-  con.set_colour(15, 1);
-  s.answer_sheet_choice = con.wait_any_key();
-  erase_prompt_rows(app, 41);
+  s.answer_sheet_choice = ask_at_page_end(
+      app, {" ANSWER COPIES PRINTED: ", s.answer_copies_printed, 15, 4,
+            "    PRINT THIS PAGES ANSWER SHEET Y/N?   ", " IF NOT, THIS PAGES ANSWER DATA IS LOST! ",
+            true, 41});
   if (s.answer_sheet_choice == "N") {
-    s.answer_copies_printed = 0;
-    erase_copies_count(app);
-    clear_page_buffer(app);
+    decline_answers(app);
     return true;
   }
   if (s.answer_sheet_choice == "Y") {
@@ -109,7 +106,7 @@ bool offer_answer_sheet(App& app) {
     print_answer_sheet(app);
     return true;
   }
-  con.beep();
+  app.console.beep();
   return false;
 }
 
@@ -141,20 +138,15 @@ bool end_answer_page(App& app) {
 
 bool offer_answer_copy(App& app) {
   SessionState& s = app.state;
-  TextConsole& con = app.console;
   for (;;) {
-    con.beep();
-    show_copies_count(app, " ANSWER COPIES PRINTED: ", s.answer_copies_printed);
-    show_prompt_rows(app, 15, 6, "  DO YOU WANT TO PRINT ANOTHER  ", " COPY OF THIS PAGES ANSWERS Y/N?");
-    const std::string& k = s.answer_copy_key = con.wait_any_key();
-    erase_prompt_rows(app, 32);
+    const std::string& k = s.answer_copy_key = ask_at_page_end(
+        app, {" ANSWER COPIES PRINTED: ", s.answer_copies_printed, 15, 6,
+              "  DO YOU WANT TO PRINT ANOTHER  ", " COPY OF THIS PAGES ANSWERS Y/N?", false, 32});
     if (k == "q" || k == "Q") throw Leave{{Op::exit_program}};
     if (k == "m" || k == "M") throw Leave{{Op::show_main_menu}};
     if (k == "n" || k == "N") {
       s.answer_sheet_choice = std::string("N");  // not = "N": GCC 12 warns wrongly on that
-      s.answer_copies_printed = 0;
-      erase_copies_count(app);
-      clear_page_buffer(app);
+      decline_answers(app);
       return false;
     }
     if (k == "y" || k == "Y") {

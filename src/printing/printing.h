@@ -50,12 +50,20 @@ void page_line(App& app, const std::vector<PrintItem>& items = {});
 // One printed line on the answer sheet, counted in answer_line_count.
 void answer_line(App& app, const std::vector<PrintItem>& items = {});
 
-// The two prompt lines at rows 10 and 11, column 40, and their erasing with
-// `width` spaces in 15/1.
-void show_prompt_rows(App& app, int fg, int bg, const std::string& row10, const std::string& row11);
-void erase_prompt_rows(App& app, int width);
-// "TEST COPIES PRINTED: " and the like, at row 11, column 5.
-void show_copies_count(App& app, const std::string& label, int count);
+// A prompt of the page end: a count at row 11, column 5 in 15/4 and two
+// prompt lines at rows 10 and 11, column 40.
+struct PageEndPrompt {
+  std::string count_label;
+  int count;
+  int fg, bg;  // of the prompt lines
+  std::string row10, row11;
+  bool blue_while_waiting;  // colour 15/1 is set before the wait
+  int erase_width;          // spaces in 15/1 that erase each prompt line
+};
+// Beeps, shows the prompt, waits for a key, erases the prompt lines and
+// returns the key.
+std::string ask_at_page_end(App& app, const PageEndPrompt& prompt);
+// 27 spaces in 1/1 over the count at row 11, column 5.
 void erase_copies_count(App& app);
 
 }  // namespace testbank

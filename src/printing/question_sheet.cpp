@@ -1,5 +1,6 @@
 // print_question: one question as the next entry of the test page, in its
 // section, numbered, every printed line counted in line_count.
+#include "printing/kinds.h"
 #include "printing/page_buffer.h"
 #include "printing/printing.h"
 #include "session/steps.h"
@@ -8,11 +9,7 @@ namespace testbank {
 
 namespace {
 
-const std::string kEmptyLine2(72, ' ');
 const std::string kEmptyChoice(20, ' ');
-const char* const kKinds[] = {"1", "2", "3"};
-
-bool is_kind(const std::string& type) { return type == "1" || type == "2" || type == "3"; }
 
 std::string header_line(const std::string& kind) {
   if (kind == "1") return std::string(27, ' ') + "TRUE AND FALSE QUESTIONS !";

@@ -7,16 +7,12 @@ namespace testbank {
 
 void offer_test_copies(App& app) {
   SessionState& s = app.state;
-  TextConsole& con = app.console;
   for (;;) {
-    con.beep();
     if (s.test_copies_printed == 0) s.test_copies_printed = 1;
-    show_copies_count(app, "TEST COPIES PRINTED: ", s.test_copies_printed);
-    show_prompt_rows(app, 15, 6, " WOULD YOU LIKE ANOTHER COPY OF THE TEST ",
-                     " QUESTIONS THAT YOU JUST PRINTED  Y/N?   ");
-    con.set_colour(15, 1);
-    s.copy_in_progress = con.wait_any_key();
-    erase_prompt_rows(app, 41);
+    s.copy_in_progress = ask_at_page_end(
+        app, {"TEST COPIES PRINTED: ", s.test_copies_printed, 15, 6,
+              " WOULD YOU LIKE ANOTHER COPY OF THE TEST ", " QUESTIONS THAT YOU JUST PRINTED  Y/N?   ",
+              true, 41});
     if (s.copy_in_progress == "N") {
       s.test_copies_printed = 0;
       erase_copies_count(app);
@@ -28,7 +24,7 @@ void offer_test_copies(App& app) {
       s.question_number = s.answer_number;
       reprint_page(app);
     } else {
-      con.beep();
+      app.console.beep();
     }
   }
 }
