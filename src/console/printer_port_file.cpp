@@ -29,11 +29,15 @@ class FilePort : public PrinterPort {
   }
 
   void write(std::string_view bytes) override {
+    SigpipeHeld held;  // a named pipe whose reader has gone
     std::size_t taken = 0;
     while (taken < bytes.size()) {
       ssize_t n = ::write(fd_, bytes.data() + taken, bytes.size() - taken);
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) throw PrinterFault(printer_fault_message(errno, device_), taken);
+      if (n < 0) {
+        if (errno == EPIPE) held.discard();
+        throw PrinterFault(printer_fault_message(errno, device_), taken);
+      }
       taken += static_cast<std::size_t>(n);
     }
   }

@@ -13,34 +13,6 @@ namespace testbank {
 
 namespace {
 
-// Holds SIGPIPE back while writing into the spooler's pipe, so that a
-// spooler that has gone away shows as EPIPE instead of killing the program.
-class SigpipeHeld {
- public:
-  SigpipeHeld() {
-    sigemptyset(&pipe_);
-    sigaddset(&pipe_, SIGPIPE);
-    sigset_t pending;
-    sigpending(&pending);
-    was_pending_ = sigismember(&pending, SIGPIPE) == 1;
-    pthread_sigmask(SIG_BLOCK, &pipe_, &old_);
-  }
-  ~SigpipeHeld() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
-  // Takes away the SIGPIPE that our own write raised.
-  void discard() {
-    if (was_pending_) return;
-    int saved = errno;
-    timespec zero{0, 0};
-    while (sigtimedwait(&pipe_, nullptr, &zero) < 0 && errno == EINTR) {
-    }
-    errno = saved;
-  }
-
- private:
-  sigset_t pipe_, old_;
-  bool was_pending_ = false;
-};
-
 // In the child between fork and exec: only async-signal-safe calls.
 [[noreturn]] void exec_spooler(char* const* argv, int data_fd, int error_fd) {
   struct sigaction dfl {};

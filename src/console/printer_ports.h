@@ -1,6 +1,8 @@
 #pragma once
 // The printer ports behind make_printer_port, and the printer fault message
 // for an operating-system error.
+#include <signal.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -27,5 +29,22 @@ std::unique_ptr<PrinterPort> make_file_port(std::filesystem::path path);
 // input; its output goes to /dev/null so that it cannot disturb the screen.
 // One job from the first write to close.
 std::unique_ptr<PrinterPort> make_spooler_port(std::vector<std::string> argv);
+
+// Holds SIGPIPE back while writing to a printer, so that a reader that has
+// gone away (a spooler, a named pipe) shows as EPIPE instead of ending the
+// program.
+class SigpipeHeld {
+ public:
+  SigpipeHeld();
+  ~SigpipeHeld();
+  SigpipeHeld(const SigpipeHeld&) = delete;
+  SigpipeHeld& operator=(const SigpipeHeld&) = delete;
+  // Takes away the SIGPIPE that our own write raised (errno is kept).
+  void discard();
+
+ private:
+  sigset_t pipe_, old_;
+  bool was_pending_ = false;
+};
 
 }  // namespace testbank

@@ -1,9 +1,11 @@
 // Printer destinations: files and devices, spooler commands, and the fault
 // messages of their failures.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <fstream>
@@ -164,4 +166,21 @@ TEST(PrinterDestination, SpoolerGoneIsAFaultAndTheRetryStartsANewJob) {
   port->write("AGAIN\r\n");
   port->close();
   EXPECT_EQ(dir.read("job"), "AGAIN\r\n");
+}
+
+TEST(PrinterDestination, NamedPipeWhoseReaderHasGoneIsAFault) {
+  TempDir dir;
+  std::filesystem::path fifo = dir.path() / "printer.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::atomic<bool> gone{false};
+  std::thread reader([&] {
+    int fd = ::open(fifo.c_str(), O_RDONLY);
+    ::close(fd);
+    gone = true;
+  });
+  std::unique_ptr<PrinterPort> port = make_printer_port(fifo.string());
+  port->open();  // waits for the reader
+  reader.join();
+  ASSERT_TRUE(gone);
+  EXPECT_EQ(failure_of([&] { port->write("LINE\r\n"); }), "Device fault");
 }
