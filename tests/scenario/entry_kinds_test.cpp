@@ -199,3 +199,21 @@ TEST(SavePrompt, SInTheNameFieldBeforeAKindStoresAQuestionWithoutOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// The same road on the screen images the program ships with.
+TEST(EntryKinds, AQuestionIsTypedAndStoredOnTheShippedImages) {
+  Scenario s;
+  s.from_menu().type("1");
+  for (const std::string& l : multiple_choice_question().lines) s.line(caps(l));
+  s.type("s");
+  RunResult r = s.run();
+  ASSERT_FALSE(r.failure) << *r.failure;
+  EXPECT_EQ(s.file("TESTS.REC"), multiple_choice_question().bytes);
+  EXPECT_EQ(s.text(1, 9, 14), "  RECORD # 2  ");
+  EXPECT_EQ(s.text(3, 46, 10), "MATH      ");
+  EXPECT_EQ(s.text(6, 32, 16), "MULTIPLE CHOICE!");
+}
+
+}  // namespace

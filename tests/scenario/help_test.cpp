@@ -1,5 +1,7 @@
 // The help pages, and the way back: to the field that held the help word on
 // a form rebuilt from the previous values, or to the question display.
+#include <tuple>
+
 #include "console/keys.h"
 #include "entry_fixture.h"
 
@@ -37,6 +39,19 @@ TEST(Help, BothPagesThenLineTwoAgainWithItsValue) {
   t.run();
   EXPECT_TRUE(t.waits_in(6)) << "Enter takes the restored value";
   EXPECT_EQ(t.state().question.line2, "second");
+}
+
+TEST(Help, FromLineTwoTheLabelStartsWhereTheRebuiltFormPutsIt) {
+  const std::tuple<const char*, int, const char*> cases[] = {
+      {"1", 32, "TRUE AND FALSE!"}, {"2", 31, "MULTIPLE CHOICE!"}, {"3", 29, "FILL IN THE BLANKS!"}};
+  for (const auto& [kind, col, label] : cases) {
+    EntryScenario s;
+    s.enter("MATH").enter(kind).enter("D").enter("L1").enter("H").key("a").key("b");
+    s.run();
+    EXPECT_TRUE(s.shows(6, col, label, 15, 1)) << kind;
+    EXPECT_EQ(s.text(6, col - 1, 1), std::string(1, kFormMark)) << kind;
+    EXPECT_TRUE(s.waits_in(5)) << kind;
+  }
 }
 
 TEST(Help, FromLineOneTheLabelIsPrintedTwice) {
