@@ -8,7 +8,7 @@ namespace testbank {
 Next open_entry_form(App& app) {
   app.state.record_counter += 1;
   show_image(app, "TESTFILL.000");
-  return step_of(1);
+  return step_of(field::database_name);
 }
 
 void print_record_line(App& app) {
@@ -22,12 +22,15 @@ void print_record_line(App& app) {
 
 namespace {
 
-constexpr int kChoiceFields[] = {6, 7, 8};
-constexpr int kBlankFields[] = {10, 11, 12};
-constexpr int kAnswerField = 9;
+using namespace field;
+constexpr int kChoiceFields[] = {choice_a, choice_b, choice_c};
+constexpr int kBlankFields[] = {blank1, blank2, blank3};
 
 void empty_fields(SessionState& st, std::initializer_list<int> fields) {
-  for (int f : fields) st.question.field(f).clear(), st.prev.field(f).clear();
+  for (int f : fields) {
+    st.question.field(f).clear();
+    st.prev.field(f).clear();
+  }
 }
 
 // Underscores over a choice or blank, then its previous value over them.
@@ -41,12 +44,12 @@ void redraw_twenty(App& app, int f) {
 
 void kind_reset(App& app, const std::string& kind) {
   SessionState& st = app.state;
-  if (kind == "1") empty_fields(st, {6, 7, 8, 10, 11, 12});
-  if (kind == "2") empty_fields(st, {10, 11, 12});
-  if (kind == "3") empty_fields(st, {6, 7, 8, kAnswerField});
+  if (kind == "1") empty_fields(st, {choice_a, choice_b, choice_c, blank1, blank2, blank3});
+  if (kind == "2") empty_fields(st, {blank1, blank2, blank3});
+  if (kind == "3") empty_fields(st, {choice_a, choice_b, choice_c, answer});
   for (int f : kChoiceFields) redraw_twenty(app, f);
   print_in(app, {21, 69}, kMaskColour, "___");
-  print_in(app, field_spec(kAnswerField).input, kValueColour, st.prev.field(kAnswerField));
+  print_in(app, field_spec(answer).input, kValueColour, st.prev.answer);
   for (int f : kBlankFields) redraw_twenty(app, f);
 }
 

@@ -11,9 +11,9 @@ namespace testbank {
 
 namespace {
 
-constexpr int kNameField = 1;
-constexpr int kKindField = 2;
-constexpr int kAnswerField = 9;
+constexpr int kNameField = field::database_name;
+constexpr int kKindField = field::question_type;
+constexpr int kAnswerField = field::answer;
 
 // What a test decided: go on with the next test, read the field again
 // (without its preamble), or leave the step for another operation.
@@ -44,10 +44,10 @@ std::optional<Next> preamble(App& app, int n) {
   const SessionState& st = app.state;
   const std::string& kind = st.question.question_type;
   switch (n) {
-    case 1:
+    case field::database_name:
       if (!in_change_mode(st)) print_record_line(app);
       break;
-    case 4:
+    case field::line1:
       // The label shows in whatever colour was set last.
       if (std::string label = kind_label(kind); !label.empty()) {
         app.console.locate(6, 32);
@@ -55,11 +55,11 @@ std::optional<Next> preamble(App& app, int n) {
       }
       if (!in_change_mode(st)) print_record_line(app);
       break;
-    case 6:  // the choice routing
-      if (kind == "1") return step_of(9);
-      if (kind == "3") return step_of(10);
+    case field::choice_a:  // the choice routing
+      if (kind == "1") return step_of(field::answer);
+      if (kind == "3") return step_of(field::blank1);
       break;
-    case 10:  // the blank routing
+    case field::blank1:  // the blank routing
       if (kind == "1" || kind == "2") return step_of(kSavePromptStep);
       break;
   }
@@ -118,7 +118,7 @@ Verdict leave_change_mode(Field& f) {
 Verdict help(Field& f) { return is_word(f.value, "h", "H") ? leave_to({Op::show_help}) : kGoOn; }
 
 int backup_target(const Field& f) {
-  if (f.n == kAnswerField && f.app.state.question.question_type == "1") return 5;
+  if (f.n == kAnswerField && f.app.state.question.question_type == "1") return field::line2;
   return f.spec.backup_to;
 }
 
@@ -224,7 +224,7 @@ std::span<const Test> tests_of(int n) {
   switch (n) {
     case kNameField: return kNameOrder;
     case kKindField: return kKindOrder;
-    case 3: return kDataLineOrder;
+    case field::data_line: return kDataLineOrder;
     case kAnswerField: return kAnswerOrder;
     default: return kPlainOrder;
   }

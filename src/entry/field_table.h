@@ -5,6 +5,13 @@
 
 namespace testbank {
 
+// Field numbers: the order of the cycle and of the record.
+namespace field {
+inline constexpr int database_name = 1, question_type = 2, data_line = 3, line1 = 4, line2 = 5,
+                     choice_a = 6, choice_b = 7, choice_c = 8, answer = 9, blank1 = 10, blank2 = 11,
+                     blank3 = 12;
+}  // namespace field
+
 inline constexpr int kFirstField = 1;
 inline constexpr int kLastField = 12;
 // The "field" that follows the last one: the save prompt.

@@ -30,7 +30,7 @@ Next save_prompt(App& app) {
   if (k == "q" || k == "Q") return {Op::exit_program};
   if (k == "m" || k == "M") return {Op::show_main_menu};
   if (k == "s" || k == "S") return {Op::store_question};
-  if (k == "r" || k == "R") return step_of(1);
+  if (k == "r" || k == "R") return step_of(field::database_name);
   con.beep();
   return {Op::save_prompt};
 }

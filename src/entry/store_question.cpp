@@ -31,7 +31,10 @@ Next report_file_full(App& app) {
 Next clear_for_next_question(App& app) {
   SessionState& st = app.state;
   app.files.close_all_files();
-  for (int f = 4; f <= kLastField; ++f) st.question.field(f).clear(), st.prev.field(f).clear();
+  for (int f = field::line1; f <= kLastField; ++f) {
+    st.question.field(f).clear();
+    st.prev.field(f).clear();
+  }
   show_image(app, "TESTFILL.000");
   print_in(app, {3, 46}, kValueColour, std::string(10, ' '));
   print_in(app, {3, 46}, kValueColour, st.question.database_name);
@@ -39,7 +42,7 @@ Next clear_for_next_question(App& app) {
   print_in(app, {6, 6}, kValueColour, st.question.question_type);
   print_in(app, {9, 5}, kValueColour, std::string(72, ' '));
   print_in(app, {9, 5}, kValueColour, st.question.data_line);
-  return step_of(4);
+  return step_of(field::line1);
 }
 
 Next store_new(App& app) {

@@ -24,10 +24,10 @@ void rebuild_form(App& app) {
   const QuestionRecord& prev = app.state.prev;
   show_image(app, "TESTFILL.000");
   for (int f = kFirstField; f <= kLastField; ++f) {
-    if (f == 2) print_value(app, {6, 5}, "   ");
-    if (f == 9) print_value(app, {21, 69}, "   ");
+    if (f == field::question_type) print_value(app, {6, 5}, "   ");
+    if (f == field::answer) print_value(app, {21, 69}, "   ");
     print_value(app, field_spec(f).input, prev.field(f));
-    if (f == 2) {
+    if (f == field::question_type) {
       std::string label = kind_label(prev.question_type);
       if (!label.empty()) print_value(app, {6, label_column(prev.question_type)}, label);
     }
