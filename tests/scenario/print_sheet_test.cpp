@@ -47,6 +47,29 @@ TEST(QuestionSheet, OnePageOfEveryKindClosedByTheNumberKey) {
   expect_golden(s.printed(), "page_of_every_kind.txt");
 }
 
+TEST(QuestionSheet, EachKindOpeningAPage) {
+  Scenario s;
+  start_test(s);
+  struct Page {
+    QuestionRecord q;
+    int line_count;
+  };
+  const Page pages[] = {
+      {multiple_choice("WHICH COLOUR?", "OF THE SKY.", "RED", "BLUE", "GREEN", "B", "COLOURS"), 12},
+      {fill_in("THE SKY IS ____.", "ON A CLEAR DAY.", "BLUE", "", "", "COLOURS"), 10},
+      {true_false("THE SKY IS GREEN.", "", "F", "COLOURS"), 9},
+  };
+  for (const Page& p : pages) {
+    print(s, p.q);
+    EXPECT_EQ(s.state().line_count, p.line_count) << p.q.line1;
+    EXPECT_EQ(s.state().question_number, 2) << "a new section on a new page starts at 1";
+    s.type("NN");
+    number_page(s);
+  }
+  EXPECT_EQ(s.state().page_number, 3);
+  expect_golden(s.printed(), "each_kind_opening_a_page.txt");
+}
+
 TEST(QuestionSheet, NumberedLinePutsLine1InColumn8UpTo99) {
   struct Case {
     QuestionRecord q;
