@@ -112,6 +112,15 @@ int print_all(Scenario& s, const std::vector<QuestionRecord>& records) {
   return prints;
 }
 
+void store_bank(Scenario& s, const std::vector<QuestionRecord>& records) {
+  std::string bytes;
+  for (const QuestionRecord& q : records) {
+    RecordBytes b = encode_record(q);
+    bytes.append(b.data(), b.size());
+  }
+  s.write_file("TESTS.REC", bytes);
+}
+
 std::vector<std::string> lines_of(const std::string& bytes) {
   std::vector<std::string> lines;
   std::size_t from = 0;

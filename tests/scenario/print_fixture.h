@@ -36,6 +36,9 @@ int print_all(Scenario& s, const std::vector<QuestionRecord>& records);
 // is the last element).
 std::vector<std::string> lines_of(const std::string& bytes);
 
+// TESTS.REC holding `records` as records 1, 2, ...
+void store_bank(Scenario& s, const std::vector<QuestionRecord>& records);
+
 // The bytes after the first `n` line ends.
 std::string after_lines(const std::string& bytes, size_t n);
 
