@@ -9,17 +9,13 @@ namespace {
 
 class DisplayBanner : public ::testing::Test {
  protected:
-  void SetUp() override {
-    write_marked_images(s);
-    write_bank(s, {question("MATH", "1", "M1"), question("MATH", "1", "M2")});
-  }
   // A frame in which the banner stood.
   const Screen* banner_frame() {
     for (const Screen& f : s.device().frames())
       if (f.text(10, 45, 29) == " TEST COMPLETED! RETURN TO   ") return &f;
     return nullptr;
   }
-  Scenario s;
+  BankScenario s{Bank{question("MATH", "1", "M1"), question("MATH", "1", "M2")}};
 };
 
 }  // namespace
@@ -87,9 +83,7 @@ TEST_F(DisplayBanner, DoneMessageStaysWhileMovingBetweenQuestions) {
 
 TEST_F(DisplayBanner, PrintModeWritesItsInstructionLine) {
   for (const char* k : {"p", "P"}) {
-    Scenario t;
-    write_marked_images(t);
-    write_bank(t, {question("MATH", "1", "M1")});
+    BankScenario t(Bank{question("MATH", "1", "M1")});
     retrieve(t, "MATH").press(keys_for(k));
     t.run();
     const std::string line =

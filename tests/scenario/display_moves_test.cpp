@@ -8,13 +8,9 @@ namespace {
 
 class DisplayMoves : public ::testing::Test {
  protected:
-  void SetUp() override {
-    write_marked_images(s);
-    write_bank(s, {question("HIST", "1", "H1"), question("MATH", "1", "M1"), question("HIST", "1", "H2"),
-                   question("MATH", "2", "M2"), question("MATH", "3", "M3")});
-  }
   std::string line1() const { return s.text(14, 5, 2); }
-  Scenario s;
+  BankScenario s{Bank{question("HIST", "1", "H1"), question("MATH", "1", "M1"), question("HIST", "1", "H2"),
+                      question("MATH", "2", "M2"), question("MATH", "3", "M3")}};
 };
 
 }  // namespace
@@ -50,9 +46,7 @@ TEST_F(DisplayMoves, PreviousOnTheFirstQuestionBeepsAndNeverCountsBelowOne) {
 }
 
 TEST_F(DisplayMoves, PreviousOnRecordOneBeepsAndShowsItAgain) {
-  Scenario t;
-  write_marked_images(t);
-  write_bank(t, {question("MATH", "1", "M1"), question("MATH", "1", "M2")});
+  BankScenario t(Bank{question("MATH", "1", "M1"), question("MATH", "1", "M2")});
   retrieve(t, "MATH").press(key::right).press(key::left).press(key::left);
   t.run();
   EXPECT_EQ(t.text(14, 5, 2), "M1");
@@ -72,9 +66,7 @@ TEST_F(DisplayMoves, KeysAreTakenByTheirLastCharacter) {
       {"M", "", 0, 'K'},           {"m", "", 0, 'K'},
   };
   for (const Case& c : cases) {
-    Scenario t;
-    write_marked_images(t);
-    write_bank(t, {question("MATH", "1", "M1"), question("MATH", "1", "M2"), question("MATH", "1", "M3")});
+    BankScenario t(Bank{question("MATH", "1", "M1"), question("MATH", "1", "M2"), question("MATH", "1", "M3")});
     retrieve(t, "MATH").press(key::right).press(keys_for(c.key));
     t.run();
     EXPECT_EQ(image_shown(t), c.image) << "key " << c.key;
@@ -86,9 +78,7 @@ TEST_F(DisplayMoves, KeysAreTakenByTheirLastCharacter) {
 }
 
 TEST_F(DisplayMoves, AnEmptyRecordEndsTheQuestionsOfTheName) {
-  Scenario t;
-  write_marked_images(t);
-  write_bank(t, {question("MATH", "1", "M1"), std::nullopt, question("MATH", "1", "M2")});
+  BankScenario t(Bank{question("MATH", "1", "M1"), std::nullopt, question("MATH", "1", "M2")});
   retrieve(t, "MATH").press(key::right);
   t.run();
   EXPECT_EQ(t.text(14, 5, 2), "M1");
@@ -98,9 +88,7 @@ TEST_F(DisplayMoves, AnEmptyRecordEndsTheQuestionsOfTheName) {
 
 TEST_F(DisplayMoves, AllRecordsStepsThroughEveryName) {
   for (const std::string typed : {"?", "?   "}) {
-    Scenario t;
-    write_marked_images(t);
-    write_bank(t, {question("HIST", "1", "H1"), question("MATH", "1", "M1"), question("ART", "1", "A1")});
+    BankScenario t(Bank{question("HIST", "1", "H1"), question("MATH", "1", "M1"), question("ART", "1", "A1")});
     retrieve(t, typed);
     t.run();
     EXPECT_EQ(t.text(14, 5, 2), "H1") << "[" << typed << "]";
@@ -129,9 +117,7 @@ TEST_F(DisplayMoves, AllRecordsWalkEndsAtTheLastAndGoesBack) {
 
 TEST_F(DisplayMoves, PrintAllIsRefusedForAllRecords) {
   for (const char* k : {"a", "A"}) {
-    Scenario t;
-    write_marked_images(t);
-    write_bank(t, {question("MATH", "1", "M1")});
+    BankScenario t(Bank{question("MATH", "1", "M1")});
     retrieve(t, "?").press(k);
     t.run();
     EXPECT_EQ(t.bells(), kIntroBells + 1) << k;
@@ -154,9 +140,7 @@ TEST_F(DisplayMoves, NAsksForANewNameWithoutEndingTheTest) {
 
 TEST_F(DisplayMoves, QEndsTheProgram) {
   for (const char* k : {"q", "Q"}) {
-    Scenario t;
-    write_marked_images(t);
-    write_bank(t, {question("MATH", "1", "M1")});
+    BankScenario t(Bank{question("MATH", "1", "M1")});
     retrieve(t, "MATH").press(k);
     RunResult r = t.run();
     EXPECT_TRUE(r.ended) << k;

@@ -18,8 +18,7 @@ QuestionRecord multiple_choice() {
 
 class RetrievalDisplay : public ::testing::Test {
  protected:
-  void SetUp() override { write_marked_images(s); }
-  Scenario s;
+  BankScenario s;
 };
 
 }  // namespace
@@ -72,9 +71,7 @@ TEST_F(RetrievalDisplay, KindLabelsAndUnknownKinds) {
       {"12", "12  ", "", "12  "},
   };
   for (const Case& c : cases) {
-    Scenario t;
-    write_marked_images(t);
-    write_bank(t, {question("MATH", c.kind, "Q")});
+    BankScenario t(Bank{question("MATH", c.kind, "Q")});
     retrieve(t, "MATH").run();
     EXPECT_EQ(t.text(6, 5, 5), " " + c.shown) << c.kind;
     std::string label = c.label.empty() ? std::string(19, 'D') : c.label;
@@ -98,17 +95,15 @@ TEST_F(RetrievalDisplay, NamesCompareWithTheirCase) {
 }
 
 TEST_F(RetrievalDisplay, AnUnknownNameIsReportedOverTheSetUpScreen) {
-  struct Case { const char* what; std::optional<std::vector<std::optional<QuestionRecord>>> bank; std::string name; };
+  struct Case { const char* what; std::optional<Bank> bank; std::string name; };
   std::vector<Case> cases = {
       {"no TESTS.REC", std::nullopt, "MATH"},
-      {"empty TESTS.REC", std::vector<std::optional<QuestionRecord>>{}, "MATH"},
-      {"other case", std::vector<std::optional<QuestionRecord>>{question("MATH", "1", "Q")}, "math"},
-      {"first record empty", std::vector<std::optional<QuestionRecord>>{std::nullopt, question("MATH", "1", "Q")}, "MATH"},
+      {"empty TESTS.REC", Bank{}, "MATH"},
+      {"other case", Bank{question("MATH", "1", "Q")}, "math"},
+      {"first record empty", Bank{std::nullopt, question("MATH", "1", "Q")}, "MATH"},
   };
   for (const Case& c : cases) {
-    Scenario t;
-    write_marked_images(t);
-    if (c.bank) write_bank(t, *c.bank);
+    BankScenario t(c.bank);
     retrieve(t, c.name).run();
     const std::string msg = " THIS DATA BASE NAME COULD NOT BE FOUND IN THE FILE ";
     EXPECT_TRUE(t.showed(10, 16, msg)) << c.what;
@@ -142,24 +137,21 @@ TEST_F(RetrievalDisplay, NotFoundAfterAnEarlierRetrieval) {
 
 TEST_F(RetrievalDisplay, PromptKeys) {
   {  // Enter alone beeps and asks again.
-    Scenario t;
-    write_marked_images(t);
+    BankScenario t;
     t.from_menu().type("2").line("");
     t.run();
     EXPECT_EQ(t.bells(), kIntroBells + 1);
     EXPECT_EQ(image_shown(t), 'R');
   }
   for (const char* k : {"q", "Q"}) {
-    Scenario t;
-    write_marked_images(t);
+    BankScenario t;
     t.from_menu().type("2").line(k);
     RunResult r = t.run();
     EXPECT_TRUE(r.ended) << k;
     EXPECT_EQ(r.status, 0);
   }
   for (const char* k : {"m", "M"}) {
-    Scenario t;
-    write_marked_images(t);
+    BankScenario t;
     t.from_menu().type("2").line(k);
     t.run();
     EXPECT_EQ(image_shown(t), 'K') << k;

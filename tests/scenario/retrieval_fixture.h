@@ -75,6 +75,18 @@ inline QuestionRecord record_on_disk(const Scenario& s, int n) {
   return decode_record(b);
 }
 
+using Bank = std::vector<std::optional<QuestionRecord>>;
+
+// A scenario whose working directory holds the marked images and, when one
+// is given, the bank as TESTS.REC.
+class BankScenario : public Scenario {
+ public:
+  explicit BankScenario(const std::optional<Bank>& bank = std::nullopt) {
+    write_marked_images(*this);
+    if (bank) write_bank(*this, *bank);
+  }
+};
+
 // From the intro to the display of the first question of `name`, keeping
 // the test (N) at the test set-up.
 inline Scenario& retrieve(Scenario& s, const std::string& name, const std::string& setup = "N") {

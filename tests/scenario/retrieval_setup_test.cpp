@@ -8,13 +8,9 @@ namespace {
 
 class TestSetup : public ::testing::Test {
  protected:
-  void SetUp() override {
-    write_marked_images(s);
-    write_bank(s, {question("MATH", "1", "Q1")});
-  }
   // To the set-up dialog with the name MATH typed.
   Scenario& at_setup() { return s.from_menu().type("2").line(keys_for("MATH")); }
-  Scenario s;
+  BankScenario s{Bank{question("MATH", "1", "Q1")}};
 };
 
 }  // namespace
@@ -36,9 +32,7 @@ TEST_F(TestSetup, KeysOfTheDialog) {
       {"x", 'S', false, 1}, {key::f(1), 'S', false, 1}, {"\r", 'S', false, 1},
   };
   for (const Case& c : cases) {
-    Scenario t;
-    write_marked_images(t);
-    write_bank(t, {question("MATH", "1", "Q1")});
+    BankScenario t(Bank{question("MATH", "1", "Q1")});
     t.from_menu().type("2").line(keys_for("MATH")).press(keys_for(c.key));
     RunResult r = t.run();
     EXPECT_EQ(r.ended, c.ended) << c.key;
@@ -76,9 +70,7 @@ TEST_F(TestSetup, TitleChecks) {
       {"ABCDEFGHIJKLMNOPQRST", 1, true},
   };
   for (const Case& c : refused) {
-    Scenario t;
-    write_marked_images(t);
-    write_bank(t, {question("MATH", "1", "Q1")});
+    BankScenario t(Bank{question("MATH", "1", "Q1")});
     t.from_menu().type("2").line(keys_for("MATH")).type("y").line(keys_for(c.typed));
     t.run();
     EXPECT_EQ(t.bells(), kIntroBells + c.bells) << "[" << c.typed << "]";
@@ -93,9 +85,7 @@ TEST_F(TestSetup, TitleChecks) {
     }
   }
   for (const std::string title : {"T", "ABCDEFGHIJ", " X "}) {
-    Scenario t;
-    write_marked_images(t);
-    write_bank(t, {question("MATH", "1", "Q1")});
+    BankScenario t(Bank{question("MATH", "1", "Q1")});
     t.from_menu().type("2").line(keys_for("MATH")).type("y").line(keys_for(title));
     t.run();
     EXPECT_EQ(image_shown(t), 'D') << title;
@@ -116,9 +106,7 @@ TEST_F(TestSetup, TooLongShowsInBlinkingRed) {
 
 TEST_F(TestSetup, QuitAndMenuAsTitle) {
   for (const char* title : {"q", "Q", "m", "M"}) {
-    Scenario t;
-    write_marked_images(t);
-    write_bank(t, {question("MATH", "1", "Q1")});
+    BankScenario t(Bank{question("MATH", "1", "Q1")});
     t.from_menu().type("2").line(keys_for("MATH")).type("y").line(title);
     RunResult r = t.run();
     bool quit = std::toupper(title[0]) == 'Q';
