@@ -22,9 +22,10 @@ namespace testbank {
 // A fault in a source text, at a 1-based line and column (in characters).
 struct ImageSourceError : std::runtime_error {
   ImageSourceError(int line, int column, const std::string& what)
-      : std::runtime_error(where(line, column) + what), line(line), column(column) {}
+      : std::runtime_error(where(line, column) + what), line(line), column(column), reason(what) {}
   int line;
   int column;
+  std::string reason;  // the fault without its place
 
  private:
   static std::string where(int line, int column) {

@@ -6,7 +6,10 @@ namespace testbank {
 
 std::string number_form(double n) {
   long long whole = std::llround(std::fabs(n));
-  return std::string(n < 0 ? "-" : " ") + std::to_string(whole) + " ";
+  std::string out(1, n < 0 ? '-' : ' ');
+  out += std::to_string(whole);
+  out += ' ';
+  return out;
 }
 
 }  // namespace testbank
