@@ -32,8 +32,11 @@ class QuestionFile {
   // First empty record among 1-9999; 0 when all of them hold questions.
   int find_free_record();
   // Stores a new question in the first free record, under an exclusive lock,
-  // and syncs it to disk. Returns the record number, or 0 when the file is full.
+  // and syncs it to disk. Returns the record number, or 0 when records 1-9999
+  // all hold questions (nothing is written then).
   int store_new_question(const QuestionRecord& record);
+  // Writes a changed question back over record n and syncs it to disk.
+  void store_changed_question(int n, const QuestionRecord& record);
   // The typed text cut or space-filled to 10 characters, through TEMP1.
   std::string pad_search_key(const std::string& typed);
 

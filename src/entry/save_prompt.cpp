@@ -1,0 +1,38 @@
+// The save prompt: save the question, redo it, quit or go to the main menu.
+#include "entry/entry_form.h"
+#include "entry/entry_ops.h"
+
+namespace testbank {
+
+namespace {
+
+void print_prompt(App& app, const std::string& line10, const std::string& line11, Colour c) {
+  print_in(app, {10, 40}, c, line10);
+  print_in(app, {11, 40}, c, line11);
+}
+
+std::string poll_until_key(TextConsole& con) {
+  for (;;) {
+    std::string k = con.poll_key();
+    if (!k.empty()) return k;
+  }
+}
+
+}  // namespace
+
+Next save_prompt(App& app) {
+  TextConsole& con = app.console;
+  con.beep();
+  print_prompt(app, "   S = SAVE - R = REDO    ", "   Q = QUIT - M = MENU    ", kAlertColour);
+  std::string& k = app.state.save_key = poll_until_key(con);
+  con.beep();
+  print_prompt(app, std::string(26, ' '), std::string(26, ' '), kValueColour);
+  if (k == "q" || k == "Q") return {Op::exit_program};
+  if (k == "m" || k == "M") return {Op::show_main_menu};
+  if (k == "s" || k == "S") return {Op::store_question};
+  if (k == "r" || k == "R") return step_of(field::database_name);
+  con.beep();
+  return {Op::save_prompt};
+}
+
+}  // namespace testbank

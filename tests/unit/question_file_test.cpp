@@ -1,0 +1,315 @@
+// TESTS.REC and TEMP1: record bytes, the empty test, the free-record search,
+// the store under its lock, and the search key.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "console/runtime_failure.h"
+#include "store/question_file.h"
+
+using namespace testbank;
+
+namespace {
+
+class QuestionFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "qfile-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    dir = tmpl;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  std::filesystem::path rec() const { return dir / "TESTS.REC"; }
+  std::string bytes(const char* name = "TESTS.REC") const {
+    std::ifstream in(dir / name, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  void write_bytes(const std::string& b) const { std::ofstream(rec(), std::ios::binary) << b; }
+
+  std::filesystem::path dir;
+};
+
+// A record made by hand: 354 spaces with texts placed at their offsets.
+std::string record_bytes(std::initializer_list<std::pair<int, std::string>> placed) {
+  std::string r(kRecordSize, ' ');
+  for (const auto& [offset, text] : placed) r.replace(static_cast<size_t>(offset), text.size(), text);
+  return r;
+}
+
+// n records, each named "Q" and its number.
+std::string bank(int n) {
+  std::string b;
+  for (int i = 1; i <= n; ++i) b += record_bytes({{0, std::string("Q").append(std::to_string(i))}});
+  return b;
+}
+
+QuestionRecord question(const std::string& name) {
+  QuestionRecord q;
+  q.database_name = name;
+  q.question_type = "1";
+  q.line1 = "A question";
+  q.answer = "T";
+  return q;
+}
+
+TEST_F(QuestionFileTest, StoredQuestionsOfEachKindHaveTheirFieldsAtTheirOffsets) {
+  QuestionRecord tf = question("HISTORY");
+  tf.data_line = "Dates";
+  tf.line2 = "second line";
+  QuestionRecord mc;
+  mc.database_name = "MATH";
+  mc.question_type = "2";
+  mc.data_line = "Sums";
+  mc.line1 = "2 + 2 =";
+  mc.choice_a = "3";
+  mc.choice_b = "4";
+  mc.choice_c = "22";
+  mc.answer = "B";
+  QuestionRecord fb;
+  fb.database_name = "ABCDEFGHIJKL";  // cut after 10
+  fb.question_type = "3";
+  fb.line1 = "Fill in";
+  fb.blank1 = "one";
+  fb.blank2 = "two";
+  fb.blank3 = std::string(25, 'x');  // cut after 20
+  const std::string expected[] = {
+      record_bytes({{0, "HISTORY"}, {10, "1"}, {14, "Dates"}, {86, "A question"}, {158, "second line"},
+                    {290, "T"}}),
+      record_bytes({{0, "MATH"}, {10, "2"}, {14, "Sums"}, {86, "2 + 2 ="}, {230, "3"}, {250, "4"},
+                    {270, "22"}, {290, "B"}}),
+      record_bytes({{0, "ABCDEFGHIJ"}, {10, "3"}, {86, "Fill in"}, {294, "one"}, {314, "two"},
+                    {334, std::string(20, 'x')}}),
+  };
+  QuestionFile f(dir);
+  f.open_question_file();
+  f.write_question(1, tf);
+  f.write_question(2, mc);
+  f.write_question(3, fb);
+  EXPECT_EQ(bytes(), expected[0] + expected[1] + expected[2]);
+
+  f.read_question(2);
+  EXPECT_EQ(f.record().question_type, "2   ");
+  EXPECT_EQ(f.record().answer, "B   ");
+  EXPECT_EQ(f.record().database_name, "MATH      ");
+  EXPECT_EQ(f.record().choice_c, "22" + std::string(18, ' '));
+}
+
+TEST_F(QuestionFileTest, OpeningCreatesAnEmptyFileWhoseFirstFreeRecordIsOne) {
+  QuestionFile f(dir);
+  f.open_question_file();
+  EXPECT_TRUE(std::filesystem::exists(rec()));
+  EXPECT_EQ(std::filesystem::file_size(rec()), 0u);
+  EXPECT_EQ(f.find_free_record(), 1);
+}
+
+TEST_F(QuestionFileTest, FiveRecordsGiveSixAndRecordSixReadsAsZeroBytes) {
+  write_bytes(bank(5));
+  QuestionFile f(dir);
+  f.open_question_file();
+  EXPECT_EQ(f.find_free_record(), 6);
+  f.read_question(6);
+  EXPECT_EQ(std::string(f.record_area().begin(), f.record_area().end()), std::string(kRecordSize, '\0'));
+  EXPECT_TRUE(f.is_empty_record());
+  f.read_question(5);
+  EXPECT_FALSE(f.is_empty_record());
+}
+
+TEST_F(QuestionFileTest, EmptyTestReadsTheFirstFourBytesAsASingleFloat) {
+  struct Case {
+    std::string head;
+    bool empty;
+  } cases[] = {
+      {std::string("\0\0\0\0", 4), true},   {std::string("\0\0\0\x80", 4), true},
+      {"    ", false},  // a name of spaces
+      {std::string("\0\0\0\x01", 4), false}, {std::string("\x01\0\0\0", 4), false},
+      {std::string("\0\0\x80\0", 4), false}, {std::string("\0\0\0\x81", 4), false},
+  };
+  for (const Case& c : cases) {
+    std::string r = record_bytes({{4, "REST"}});
+    r.replace(0, 4, c.head);
+    write_bytes(r);
+    QuestionFile f(dir);
+    f.open_question_file();
+    f.read_question(1);
+    EXPECT_EQ(f.is_empty_record(), c.empty) << testing::PrintToString(c.head);
+    EXPECT_EQ(f.find_free_record(), c.empty ? 1 : 2) << testing::PrintToString(c.head);
+  }
+}
+
+// The search by blocks against one read_question per record.
+int free_record_one_by_one(QuestionFile& f) {
+  for (int n = 1; n <= kLastSearchedRecord; ++n) {
+    f.read_question(n);
+    if (f.is_empty_record()) return n;
+  }
+  return 0;
+}
+
+TEST_F(QuestionFileTest, BlockSearchAgreesWithReadingRecordByRecord) {
+  std::string gap_at_3 = bank(5);
+  gap_at_3.replace(2 * kRecordSize, 4, std::string(4, '\0'));
+  std::string gap_at_257 = bank(300);
+  gap_at_257.replace(256 * kRecordSize, 4, std::string("\0\0\0\x80", 4));
+  const std::pair<std::string, std::string> files[] = {
+      {"empty file", ""},
+      {"five records", bank(5)},
+      {"a zeroed name in the middle", gap_at_3},
+      {"across the first block", bank(300)},
+      {"a gap in the second block", gap_at_257},
+      {"a one-byte tail", bank(5) + "M"},
+      {"a 100-byte tail", bank(5) + record_bytes({{0, "TAIL"}}).substr(0, 100)},
+      {"a 353-byte tail", bank(5) + record_bytes({{0, "TAIL"}}).substr(0, 353)},
+      {"a tail of three zero bytes", bank(5) + std::string(3, '\0')},
+      {"a tail of zeros and text", bank(5) + std::string(4, '\0') + "text"},
+  };
+  for (const auto& [what, content] : files) {
+    write_bytes(content);
+    QuestionFile blocks(dir), single(dir);
+    blocks.open_question_file();
+    single.open_question_file();
+    EXPECT_EQ(blocks.find_free_record(), free_record_one_by_one(single)) << what;
+    EXPECT_EQ(blocks.record_area(), single.record_area()) << what;
+  }
+}
+
+TEST_F(QuestionFileTest, ADamagedTailIsReadAsItIsAndNeverWrittenOver) {
+  const std::string tail = record_bytes({{0, "TAIL"}}).substr(0, 100);
+  write_bytes(bank(5) + tail);
+  QuestionFile f(dir);
+  f.open_question_file();
+  f.read_question(6);
+  EXPECT_EQ(f.record().database_name, "TAIL      ");
+  EXPECT_EQ(f.record().blank3, std::string(20, '\0')) << "the missing bytes read as zeros";
+
+  EXPECT_EQ(f.store_new_question(question("NEW")), 7);
+  std::string after = bytes();
+  ASSERT_EQ(after.size(), 7u * kRecordSize);
+  EXPECT_EQ(after.substr(0, 5 * kRecordSize + 100), bank(5) + tail);
+  EXPECT_EQ(after.substr(5 * kRecordSize + 100, kRecordSize - 100), std::string(kRecordSize - 100, '\0'));
+  EXPECT_EQ(after.substr(6 * kRecordSize, 3), "NEW");
+}
+
+TEST_F(QuestionFileTest, ATailWithoutAQuestionIsTheFreeRecord) {
+  write_bytes(bank(5) + std::string(3, '\0'));
+  QuestionFile f(dir);
+  f.open_question_file();
+  EXPECT_EQ(f.store_new_question(question("NEW")), 6);
+  EXPECT_EQ(bytes().size(), 6u * kRecordSize);
+}
+
+TEST_F(QuestionFileTest, AFullFileStoresNothingAndChangesNoByte) {
+  write_bytes(bank(kLastSearchedRecord));
+  const std::string before = bytes();
+  QuestionFile f(dir);
+  f.open_question_file();
+  EXPECT_EQ(f.find_free_record(), 0);
+  EXPECT_EQ(f.store_new_question(question("ONE MORE")), 0);
+  EXPECT_EQ(bytes(), before);
+  EXPECT_EQ(f.record().database_name, "Q9999     ") << "the last record looked at";
+}
+
+TEST_F(QuestionFileTest, AChangedQuestionGoesBackIntoItsOwnRecord) {
+  write_bytes(bank(3));
+  QuestionFile f(dir);
+  f.open_question_file();
+  f.store_changed_question(2, question("CHANGED"));
+  std::string after = bytes();
+  ASSERT_EQ(after.size(), 3u * kRecordSize);
+  EXPECT_EQ(after.substr(kRecordSize, 7), "CHANGED");
+  EXPECT_EQ(after.substr(0, kRecordSize) + after.substr(2 * kRecordSize), bank(3).substr(0, kRecordSize) +
+                                                                              bank(3).substr(2 * kRecordSize));
+}
+
+TEST_F(QuestionFileTest, WritesThatCannotHappenAreRunTimeFailures) {
+  std::filesystem::create_directory(rec());
+  QuestionFile f(dir);
+  EXPECT_THROW(f.open_question_file(), RuntimeFailure);
+
+  std::filesystem::remove(rec());
+  std::filesystem::create_symlink("/dev/full", rec());
+  f.open_question_file();
+  try {
+    f.store_new_question(question("LOST"));
+    ADD_FAILURE() << "a store on a full disk reported success";
+  } catch (const RuntimeFailure& e) {
+    EXPECT_EQ(e.report(), "Disk full in write_question TESTS.REC");
+  }
+}
+
+// A write that stops part way (here at a file-size limit) leaves no half
+// question at the end of the file.
+TEST_F(QuestionFileTest, AStoreThatFailsPartWayTakesTheHalfRecordBack) {
+  write_bytes(bank(5));
+  QuestionFile f(dir);
+  f.open_question_file();
+  struct rlimit old {};
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  auto old_handler = ::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit limit = old;
+  limit.rlim_cur = 5 * kRecordSize + 100;
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  EXPECT_THROW(f.store_new_question(question("HALF")), RuntimeFailure);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  ::signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(bytes(), bank(5));
+}
+
+TEST_F(QuestionFileTest, SearchKeyIsTheTextCutOrFilledToTenThroughTemp1) {
+  std::ofstream(dir / "TEMP1") << std::string(40, 'z');  // a longer leftover
+  QuestionFile f(dir);
+  f.open_question_file();
+  EXPECT_EQ(f.pad_search_key("SCIENCE"), "SCIENCE   ");
+  EXPECT_FALSE(f.is_open()) << "every file is closed afterwards";
+  EXPECT_EQ(f.pad_search_key("ABCDEFGHIJKL"), "ABCDEFGHIJ");
+  EXPECT_EQ(f.pad_search_key("?"), "?         ");
+  EXPECT_EQ(bytes("TEMP1"), "?         ");
+}
+
+// Each of two stores running at once gets a record of its own.
+void store_many(const std::filesystem::path& dir, const std::string& prefix, int count) {
+  QuestionFile f(dir);
+  f.open_question_file();
+  for (int i = 0; i < count; ++i) f.store_new_question(question(std::string(prefix).append(std::to_string(i))));
+}
+
+void expect_each_question_once(const std::string& file, int per_writer) {
+  ASSERT_EQ(file.size(), 2u * per_writer * kRecordSize);
+  std::set<std::string> names;
+  for (size_t at = 0; at < file.size(); at += kRecordSize) names.insert(file.substr(at, 10));
+  EXPECT_EQ(names.size(), 2u * per_writer);
+}
+
+TEST_F(QuestionFileTest, TwoProcessesStoringAtOnceNeverShareARecord) {
+  constexpr int kEach = 150;
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    store_many(dir, "CHILD", kEach);
+    ::_exit(0);
+  }
+  store_many(dir, "PARENT", kEach);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  expect_each_question_once(bytes(), kEach);
+}
+
+TEST_F(QuestionFileTest, TwoThreadsWithTheirOwnFilesNeverShareARecord) {
+  constexpr int kEach = 150;
+  std::thread a(store_many, dir, "A", kEach), b(store_many, dir, "B", kEach);
+  a.join();
+  b.join();
+  expect_each_question_once(bytes(), kEach);
+}
+
+}  // namespace
