@@ -7,15 +7,6 @@ using namespace testbank::testing;
 
 namespace {
 
-QuestionRecord multiple_choice(const std::string& name, const std::string& line1) {
-  QuestionRecord q = question(name, "2", line1);
-  q.choice_a = "FOUR";
-  q.choice_b = "SEVEN";
-  q.choice_c = "NINE";
-  q.answer = "B";
-  return q;
-}
-
 class ChangeMode : public ::testing::Test {
  protected:
   // Save at the first field, then S at the save prompt.

@@ -6,13 +6,9 @@ using namespace testbank::testing;
 
 namespace {
 
-QuestionRecord multiple_choice() {
-  QuestionRecord q = question("MATH", "2", "WHICH IS PRIME?");
+QuestionRecord prime_question() {
+  QuestionRecord q = multiple_choice("MATH", "WHICH IS PRIME?");
   q.line2 = "PICK ONE";
-  q.choice_a = "FOUR";
-  q.choice_b = "SEVEN";
-  q.choice_c = "NINE";
-  q.answer = "B";
   return q;
 }
 
@@ -24,7 +20,7 @@ class RetrievalDisplay : public ::testing::Test {
 }  // namespace
 
 TEST_F(RetrievalDisplay, ShowsTheFirstQuestionOfTheNameOnTheDisplayScreen) {
-  write_bank(s, {question("HIST", "1", "WHEN?"), multiple_choice(), question("MATH", "1", "TRUE?")});
+  write_bank(s, {question("HIST", "1", "WHEN?"), prime_question(), question("MATH", "1", "TRUE?")});
   retrieve(s, "MATH").run();
 
   EXPECT_EQ(image_shown(s), 'D');

@@ -53,6 +53,16 @@ inline QuestionRecord question(std::string name, std::string kind, std::string l
   return q;
 }
 
+// A multiple-choice question whose answer is B, "SEVEN".
+inline QuestionRecord multiple_choice(std::string name, std::string line1) {
+  QuestionRecord q = question(std::move(name), "2", std::move(line1));
+  q.choice_a = "FOUR";
+  q.choice_b = "SEVEN";
+  q.choice_c = "NINE";
+  q.answer = "B";
+  return q;
+}
+
 // TESTS.REC from the records in order; nullopt is an empty record (354 zero bytes).
 inline void write_bank(const Scenario& s, const std::vector<std::optional<QuestionRecord>>& records) {
   std::string bytes;
