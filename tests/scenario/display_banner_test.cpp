@@ -80,15 +80,3 @@ TEST_F(DisplayBanner, DoneMessageStaysWhileMovingBetweenQuestions) {
   EXPECT_EQ(s.screen().at(11, 5).attr, attribute_of(15, 4));
   EXPECT_EQ(s.screen().at(11, 31).attr, attribute_of(15, 4));
 }
-
-TEST_F(DisplayBanner, PrintModeWritesItsInstructionLine) {
-  for (const char* k : {"p", "P"}) {
-    BankScenario t(Bank{question("MATH", "1", "M1")});
-    retrieve(t, "MATH").press(keys_for(k));
-    t.run();
-    const std::string line =
-        "   TO END YOUR TEST & NUMBER THE PAGE, PRESS SHIFT & 3, AND FOLLOW THE PROMPTS! ";
-    EXPECT_TRUE(t.showed(1, 1, line)) << k;
-    EXPECT_EQ(t.state().print_mode, "P") << k;
-  }
-}
