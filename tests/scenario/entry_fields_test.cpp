@@ -336,6 +336,37 @@ TEST(EntryFields, ChangingTheKindEmptiesWhatTheNewKindDoesNotUse) {
   EXPECT_TRUE(s.waits_in(3));
 }
 
+TEST(EntryFields, EachKindKeepsOnlyTheFieldsItUses) {
+  struct Case {
+    TypedQuestion q;
+    const char* kind;
+    std::vector<int> emptied, kept;
+  } cases[] = {
+      {multiple_choice_question(), "3", {6, 7, 8, 9}, {4, 5}},
+      {multiple_choice_question(), "2", {}, {4, 5, 6, 7, 8, 9}},
+      {fill_in_question(), "2", {10, 11, 12}, {4}},
+      {fill_in_question(), "1", {10, 11, 12}, {4}},
+  };
+  for (const Case& c : cases) {
+    const std::string where = std::string(c.q.what) + " to " + c.kind;
+    EntryScenario s;
+    for (const std::string& l : c.q.lines) s.enter(l);
+    s.key("R").enter("").enter(c.kind);
+    s.run();
+    const SessionState& st = s.state();
+    for (int f : c.emptied) {
+      EXPECT_TRUE(st.question.field(f).empty() && st.prev.field(f).empty()) << where << " " << f;
+      const Place p = f == 9 ? Place{21, 69} : field_spec(f).input;
+      EXPECT_TRUE(s.shows(p.row, p.col, f == 9 ? "___" : std::string(20, '_'), 11, 1)) << where << " " << f;
+    }
+    for (int f : c.kept) {
+      EXPECT_FALSE(st.prev.field(f).empty()) << where << " " << f;
+      EXPECT_EQ(st.question.field(f), st.prev.field(f)) << where << " " << f;
+    }
+    EXPECT_TRUE(s.waits_in(3)) << where;
+  }
+}
+
 TEST(EntryFields, TheOldLabelIsErasedBeforeTheNew) {
   EntryScenario s;
   s.enter("WORDS").enter("3").enter("BU").enter("2");

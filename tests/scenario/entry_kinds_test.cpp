@@ -65,9 +65,12 @@ TEST(EntryKinds, StoringShowsTheBannersAndClearsTheFormForTheNextQuestion) {
   EXPECT_EQ(s.text(10, 24, 10), std::string(10, kFormMark));
   EXPECT_TRUE(s.shows(1, 9, "  RECORD # 2  ", 14, 0));
   EXPECT_TRUE(s.shows(3, 46, "MATH", 15, 1));
+  EXPECT_TRUE(s.shows(3, 50, std::string(6, ' '), 15, 1)) << "over 10 spaces";
   EXPECT_TRUE(s.shows(6, 5, " 2", 15, 1));
+  EXPECT_EQ(s.text(6, 8, 1), std::string(1, kFormMark)) << "the kind's erase is 3 wide";
   EXPECT_TRUE(s.shows(6, 32, "MULTIPLE CHOICE!", 15, 1));
   EXPECT_TRUE(s.shows(9, 5, "Sums", 15, 1));
+  EXPECT_TRUE(s.shows(9, 9, std::string(68, ' '), 15, 1)) << "over 72 spaces";
   EXPECT_EQ(s.text(14, 5, 72), std::string(72, kFormMark)) << "line 1 waits empty";
   EXPECT_TRUE(s.waits_in(4));
   const QuestionRecord& q = s.state().question;

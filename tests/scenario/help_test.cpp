@@ -1,5 +1,6 @@
 // The help pages, and the way back: to the field that held the help word on
 // a form rebuilt from the previous values, or to the question display.
+#include <algorithm>
 #include <tuple>
 
 #include "console/keys.h"
@@ -135,6 +136,47 @@ TEST(Help, WithNoHelpWordAnywhereItBeepsAndStartsAgain) {
   EntryScenario s(false);
   EXPECT_EQ(run_help(s), (Next{Op::show_help}));
   EXPECT_EQ(s.bells(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Help asked for in each field of a question walked through again after R:
+// every previous value is back on the rebuilt form, and the input goes on in
+// that field with its own previous value.
+TEST(Help, FromEveryFieldTheStepOfThatFieldWithItsValue) {
+  struct Shown {
+    Place at;
+    std::string text;
+  };
+  const std::vector<Shown> choice_form = {{{3, 46}, "MATH"}, {{6, 6}, "2"},     {{9, 5}, "Sums"},
+                                          {{14, 5}, "2 + 2 ="}, {{15, 5}, "pick one"}, {{19, 8}, "3"},
+                                          {{19, 32}, "4"},      {{19, 56}, "22"},      {{21, 70}, "B"}};
+  const std::vector<Shown> blank_form = {{{3, 46}, "WORDS"}, {{6, 6}, "3"},      {{9, 5}, "Verbs"},
+                                         {{14, 5}, "I ___ you ___ us ___"}, {{23, 8}, "see"},
+                                         {{23, 32}, "hear"}, {{23, 56}, "tell"}};
+  for (int f = 1; f <= 12; ++f) {
+    const bool blanks = f >= 10;
+    const TypedQuestion q = blanks ? fill_in_question() : multiple_choice_question();
+    const std::vector<int> order = blanks ? std::vector<int>{1, 2, 3, 4, 5, 10, 11, 12}
+                                          : std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9};
+    if (std::find(order.begin(), order.end(), f) == order.end()) continue;
+    EntryScenario s;
+    for (const std::string& l : q.lines) s.enter(l);
+    s.key("R");
+    for (int g : order) {
+      if (g == f) break;
+      s.enter("");
+    }
+    s.enter(f % 2 ? "H" : "h").key("a").key("b");
+    s.run();
+    const std::string want = q.lines[std::find(order.begin(), order.end(), f) - order.begin()];
+    EXPECT_TRUE(s.waits_in(f)) << f;
+    EXPECT_EQ(s.state().question.field(f), want) << f;
+    for (const Shown& w : blanks ? blank_form : choice_form)
+      EXPECT_TRUE(s.shows(w.at.row, w.at.col, w.text, 15, 1)) << f << " at " << w.at.row << "," << w.at.col;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,34 @@
+// The command loop of the display screen: one key at a time while a
+// retrieved question is shown.
+#include "retrieval/display_key_table.h"
+#include "retrieval/display_notices.h"
+#include "retrieval/retrieval_ops.h"
+
+namespace testbank {
+
+namespace {
+
+bool completion_due(const App& app) {
+  const SessionState& st = app.state;
+  return st.print_mode == "D" ||
+         (st.print_all_state == "2" && app.files.is_empty_record() && st.mode.empty());
+}
+
+}  // namespace
+
+Next display_commands(App& app) {
+  SessionState& st = app.state;
+  for (;;) {
+    if (st.mode == "A") return {Op::print_question};  // each question of a print-all run
+    if (st.print_all_state == "1") show_done_message(app);
+    if (completion_due(app)) {
+      show_completion_banner(app);
+      continue;
+    }
+    const std::string key = st.mode = app.console.poll_key();
+    if (key.empty()) continue;
+    if (std::optional<Next> next = act_on_display_key(app, key)) return *next;
+  }
+}
+
+}  // namespace testbank

@@ -1,0 +1,82 @@
+// The key table of the display screen: what each key does, first row that
+// holds.
+#include "retrieval/display_key_table.h"
+
+#include "retrieval/display_notices.h"
+#include "retrieval/key_text.h"
+#include "retrieval/scan_bounds.h"
+
+namespace testbank {
+
+using namespace std::string_literals;  // "A"s: GCC 12 warns wrongly on assigning a plain literal
+
+namespace {
+
+Next start_print_all(SessionState& st) {
+  st.record_number = 1;
+  st.record_counter = 0;
+  st.print_all_state = "1"s;
+  st.mode = "A"s;
+  return {Op::scan_resume};
+}
+
+Next start_print_mode(App& app) {
+  app.state.print_mode = app.state.mode = "P"s;
+  show_print_mode_line(app);
+  return {Op::print_question};
+}
+
+Next number_the_page(App& app, void (*announce)(App&)) {
+  announce(app);
+  app.state.mode = "#"s;
+  return {Op::end_page};
+}
+
+// The help pages come back through the scan at record_number. After a
+// print-all run that names the empty record which ended it, so the scan is
+// sent to the question on display instead.
+Next ask_for_help(SessionState& st) {
+  st.record_number = st.saved_record_number;
+  return {Op::show_help};
+}
+
+Next move_next(SessionState& st) {
+  if (st.record_number < kPastScanBound) st.record_number += 1;
+  return {Op::scan_resume};
+}
+
+}  // namespace
+
+std::optional<Next> act_on_display_key(App& app, const std::string& k) {
+  SessionState& st = app.state;
+  if (k == "#" && st.print_mode.empty()) return number_the_page(app, number_page_after_print_all);
+  if (k == "#" && st.print_mode == "P") return number_the_page(app, number_page_in_print_mode);
+  if (is_letter_key(k, 'h')) return ask_for_help(st);
+  if (is_letter_key(k, 'a') && st.all_records == "1") {
+    app.console.beep();
+    st.mode = "";
+    return std::nullopt;
+  }
+  if (is_letter_key(k, 'n')) {
+    st.mode = "";
+    return Next{Op::start_retrieval};
+  }
+  if (is_letter_key(k, 'a')) return start_print_all(st);
+  if (is_letter_key(k, 'q')) return Next{Op::exit_program};
+  if (is_letter_key(k, 'm')) return Next{Op::show_main_menu};
+  if (is_letter_key(k, 'p')) return start_print_mode(app);
+  if (is_letter_key(k, 'c')) return Next{Op::begin_change_mode};
+  if (moves_next(k)) return move_next(st);
+  if (moves_previous(k) && st.record_number == 1) {
+    app.console.beep();  // record 1 is read and shown again
+    return Next{Op::scan_resume};
+  }
+  if (moves_previous(k)) {
+    st.record_number -= 1;
+    return Next{Op::scan_resume};
+  }
+  app.console.beep();
+  return std::nullopt;
+}
+
+}  // namespace testbank

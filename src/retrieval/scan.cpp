@@ -1,0 +1,81 @@
+// The retrieval scan: reads TESTS.REC record by record from record_number
+// until a record of the search key's name, or an empty record, decides what
+// comes next. Every move through the retrieved questions comes back here.
+#include "retrieval/key_text.h"
+#include "retrieval/question_display.h"
+#include "retrieval/retrieval_ops.h"
+#include "retrieval/scan_bounds.h"
+#include "session/steps.h"
+
+namespace testbank {
+
+using namespace std::string_literals;  // "1"s: GCC 12 warns wrongly on assigning a plain literal
+
+namespace {
+
+std::string record_name(const App& app) {
+  const RecordBytes& area = app.files.record_area();
+  return std::string(area.data(), kFieldLayout[1].width);
+}
+
+Next not_found(App& app) {
+  app.console.beep();
+  app.console.print_at(10, 16, 31, 4, " THIS DATA BASE NAME COULD NOT BE FOUND IN THE FILE ");
+  app.console.pause(3);
+  return {Op::start_retrieval};
+}
+
+// The run stops where the scan stands; the screen keeps the last question.
+Next end_print_all_run(SessionState& st) {
+  st.mode = "";
+  return {Op::display_commands};
+}
+
+Next scan(App& app, bool at_loop_top) {
+  SessionState& st = app.state;
+  // Set once a move has found nothing and gone back to the question on
+  // display: that record is then shown whatever it holds, so the way back
+  // can never turn into another search.
+  bool back_to_shown = false;
+  auto go_back_to_shown = [&] {
+    st.record_number = st.saved_record_number;
+    back_to_shown = true;
+  };
+  for (;;) {
+    if (at_loop_top && st.search_key == kAllRecordsKey) st.all_records = "1"s;
+    at_loop_top = false;
+    run_step(app, [&] { app.files.read_question(st.record_number); });
+    const bool empty = app.files.is_empty_record();
+    const std::string name = record_name(app);
+    if (!empty && name != st.search_key && st.all_records == "1") st.search_key = name;
+
+    if (name == st.search_key || back_to_shown) return show_question(app);
+    if (empty && st.mode == "A") return end_print_all_run(st);
+    if (empty && moves_next(st.mode)) {  // no next question: the one shown again
+      go_back_to_shown();
+      app.console.beep();
+      st.record_counter -= 1;  // the display adds it back
+    } else if (empty && st.saved_record_number == 0) {
+      return not_found(app);
+    } else if (moves_previous(st.mode) && st.record_number == 1) {  // no previous question
+      app.console.beep();
+      go_back_to_shown();
+    } else if (moves_previous(st.mode)) {
+      st.record_number -= 1;
+    } else if (st.record_number >= kLastScannedRecord) {
+      st.record_number = kPastScanBound;
+      if (st.mode == "A") return end_print_all_run(st);
+      return show_question(app);  // with the record area as last read
+    } else {
+      st.record_number += 1;
+      at_loop_top = true;
+    }
+  }
+}
+
+}  // namespace
+
+Next scan_top(App& app) { return scan(app, true); }
+Next scan_resume(App& app) { return scan(app, false); }
+
+}  // namespace testbank
