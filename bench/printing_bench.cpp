@@ -1,12 +1,16 @@
-// Test printing: print all of a 10,000-question name to a null printer, and
-// one page with an extra copy and its answer sheet.
+// Test printing: print all of a 10,000-question name to a null printer (the
+// printing alone, and through the retrieval scan and display as the program
+// runs it), and one page with an extra copy and its answer sheet.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
-#include <deque>
+#include <filesystem>
+#include <fstream>
 
 #include "console/printer_channel.h"
 #include "printing/printing.h"
 #include "session/app.h"
+#include "session/dispatcher.h"
 
 using namespace testbank;
 
@@ -105,6 +109,54 @@ void BM_PrintAll10000ToNullPrinter(benchmark::State& state) {
                                                  benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PrintAll10000ToNullPrinter)->Unit(benchmark::kMillisecond);
+
+// TESTS.REC holding the 10,000 questions and a DISPLAY.001, in a
+// directory of their own.
+class BankDir {
+ public:
+  explicit BankDir(const std::vector<QuestionRecord>& records) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "testbank-bench-XXXXXX").string();
+    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = tmpl;
+    std::ofstream bank(path_ / "TESTS.REC", std::ios::binary);
+    for (const QuestionRecord& q : records) {
+      RecordBytes bytes = encode_record(q);
+      bank.write(bytes.data(), bytes.size());
+    }
+    std::vector<unsigned char> image = make_image_bytes(Screen{});
+    std::ofstream(path_ / "DISPLAY.001", std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+  }
+  ~BankDir() { std::filesystem::remove_all(path_); }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Key A on the display screen: the scan shows each question of the name,
+// the display hands it to the printing, until the scan meets the end.
+void BM_PrintAll10000ThroughTheScan(benchmark::State& state) {
+  std::vector<QuestionRecord> records;
+  for (int n = 0; n < 10000; ++n) records.push_back(question(n));
+  BankDir dir(records);
+  PromptAnswers device({"N"});
+  TextConsole console(device);
+  App app(console, ImageLibrary(dir.path()), dir.path(), make_printer_port("/dev/null"));
+  for (auto _ : state) {
+    start_test(app, std::string("A"));
+    app.state.search_key = fit("BENCH", 10);
+    app.state.print_all_state = "1";
+    app.state.record_number = 1;
+    app.files.open_question_file();
+    Next next{Op::scan_resume};
+    while (next.op != Op::display_commands || app.state.mode == "A") next = run_op(app, next);
+    if (app.state.saved_record_number != 10000) state.SkipWithError("print all did not reach the last question");
+  }
+  state.counters["questions/s"] =
+      benchmark::Counter(10000.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PrintAll10000ThroughTheScan)->Unit(benchmark::kMillisecond);
 
 void BM_PageWithCopyAndAnswerSheet(benchmark::State& state) {
   PromptAnswers device({"Y", "N", "Y", "N"});  // a copy, then the answer sheet alone

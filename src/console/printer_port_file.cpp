@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 
 #include "console/printer_ports.h"
 
@@ -25,17 +26,20 @@ class FilePort : public PrinterPort {
     fd_ = ::open(path_.c_str(), flags, 0644);
     if (fd_ < 0) throw RuntimeFailure(printer_fault_message(errno, true), "printer_line", true);
     struct stat st {};
-    device_ = ::fstat(fd_, &st) == 0 && S_ISCHR(st.st_mode);
+    bool known = ::fstat(fd_, &st) == 0;
+    device_ = known && S_ISCHR(st.st_mode);
+    pipe_ = known && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
   }
 
   void write(std::string_view bytes) override {
-    SigpipeHeld held;  // a named pipe whose reader has gone
+    std::optional<SigpipeHeld> held;  // only a named pipe can lose its reader
+    if (pipe_) held.emplace();
     std::size_t taken = 0;
     while (taken < bytes.size()) {
       ssize_t n = ::write(fd_, bytes.data() + taken, bytes.size() - taken);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
-        if (errno == EPIPE) held.discard();
+        if (errno == EPIPE && held) held->discard();
         throw PrinterFault(printer_fault_message(errno, device_), taken);
       }
       taken += static_cast<std::size_t>(n);
@@ -51,6 +55,7 @@ class FilePort : public PrinterPort {
   std::filesystem::path path_;
   int fd_ = -1;
   bool device_ = false;
+  bool pipe_ = false;
 };
 
 }  // namespace
