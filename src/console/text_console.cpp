@@ -7,7 +7,10 @@
 namespace testbank {
 
 namespace {
-constexpr Millis kPollWait{10};   // a poll that finds nothing waits this long
+// A poll that finds nothing waits this long for a key (a key that comes ends
+// the wait at once). Screens poll in loops, some redrawing an image each time
+// round, so the wait is what keeps an idle screen off the processor.
+constexpr Millis kPollWait{40};
 constexpr Millis kBellLength{200};
 }  // namespace
 

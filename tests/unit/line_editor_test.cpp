@@ -169,6 +169,20 @@ TEST(Console, WaitAnyKeyReturnsExtendedKeysWhole) {
   EXPECT_EQ(con.wait_any_key(), std::string("\0M", 2));
 }
 
+// Screens wait in loops of polls, some of which redraw an image on every
+// empty poll: an empty poll must sleep long enough for such a loop to idle,
+// while a key that comes during it is returned the moment it comes.
+TEST(Console, AnEmptyPollSleepsButAKeyEndsItAtOnce) {
+  ScriptedDevice dev;
+  TextConsole con(dev);
+  EXPECT_EQ(con.poll_key(), "");
+  EXPECT_GE(dev.now(), Millis{30});
+  dev.add_key("k", dev.now() + Millis{3});
+  Millis asked = dev.now();
+  EXPECT_EQ(con.poll_key(), "k");
+  EXPECT_EQ(dev.now(), asked + Millis{3});
+}
+
 TEST(Console, PauseEndsEarlyOnAKeyPressedDuringItWithoutTakingIt) {
   ScriptedDevice dev;
   TextConsole con(dev);

@@ -136,10 +136,13 @@ void TerminalDevice::handle_events() {
 
 bool TerminalDevice::blink_lit() { return (now() / kBlinkHalfPeriod) % 2 == 0; }
 
+// An unchanged screen is neither copied nor diffed against the terminal's
+// cells: idle screens present the same frame on every poll.
 void TerminalDevice::present(const Screen& screen) {
-  shown_ = screen;
+  bool unchanged = shown_ && *shown_ == screen;
+  if (!unchanged) shown_ = screen;
   handle_events();
-  redraw();
+  if (!unchanged) redraw();
 }
 
 // The soonest of `until`, the Esc timeout (when keys are being read) and the
