@@ -36,6 +36,7 @@ LineEditor::Result LineEditor::handle_extended(char scan) {
     case 'M':
       if (pos_ < static_cast<int>(text_.size())) ++pos_;
       else if (text_.size() < kMaxLength) { set_text(text_ + ' '); ++pos_; }
+      else return Result::refused;  // the space would be a 256th character
       break;
     case 'G': pos_ = 0; break;
     case 'O': pos_ = static_cast<int>(text_.size()); break;

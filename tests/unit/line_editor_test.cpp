@@ -76,6 +76,9 @@ TEST(LineInput, RefusedKeysBeep) {
   Typed t = edit(full + chars("yz"));
   EXPECT_EQ(t.text, std::string(255, 'x'));
   EXPECT_EQ(t.bells, 2) << "the 256th and 257th characters";
+  Typed r = edit(full + std::vector<std::string>{key::right});
+  EXPECT_EQ(r.text, std::string(255, 'x'));
+  EXPECT_EQ(r.bells, 1) << "Right at the end of a full line would add a 256th";
 }
 
 TEST(LineInput, EchoesInTheCurrentColoursAndEndsTheLine) {
