@@ -49,6 +49,11 @@ class Screen {
   void show_cursor(bool shown) { cursor_shown_ = shown; }
   bool insert_shape() const { return insert_shape_; }
   void set_insert_shape(bool insert) { insert_shape_ = insert; }
+  // The overwrite-mode shape: first and last scan line of the 8-line cell.
+  // Insert mode has its own, lines 4 to 7.
+  int cursor_shape_first() const { return shape_first_; }
+  int cursor_shape_last() const { return shape_last_; }
+  void set_cursor_shape(int first, int last) { shape_first_ = first; shape_last_ = last; }
 
   // Writing rules.
   void clear();
@@ -66,6 +71,7 @@ class Screen {
   int fg_ = 7, bg_ = 0;
   bool cursor_shown_ = false;
   bool insert_shape_ = false;
+  int shape_first_ = 7, shape_last_ = 7;  // a thin underline
 };
 
 }  // namespace testbank

@@ -14,10 +14,11 @@ constexpr Millis kPollWait{40};
 constexpr Millis kBellLength{200};
 }  // namespace
 
-void TextConsole::locate(int row, int col, bool visible, int, int) {
+void TextConsole::locate(int row, int col, bool visible, int shape_first, int shape_last) {
   screen_.move_cursor(row, col);
   cursor_visible_flag_ = visible;
   screen_.show_cursor(visible);
+  screen_.set_cursor_shape(shape_first, shape_last);
 }
 
 void TextConsole::print_text(std::string_view text, bool continues) {

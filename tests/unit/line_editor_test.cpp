@@ -108,6 +108,8 @@ TEST(LineInput, CursorShownWhileReadingInTheShapeOfTheMode) {
   }
   EXPECT_TRUE(con.screen().cursor_shown());
   EXPECT_TRUE(con.screen().insert_shape());
+  EXPECT_EQ(con.screen().cursor_shape_first(), 3) << "the overwrite shape locate set";
+  EXPECT_EQ(con.screen().cursor_shape_last(), 7);
 }
 
 TEST(LineInput, EchoWrapsAtColumn80AndScrollsPastRow24) {

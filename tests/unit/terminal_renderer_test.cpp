@@ -174,9 +174,9 @@ TEST(Renderer, CursorShownAndShapedWhileReadingHiddenOtherwise) {
   Screen s;
   s.show_cursor(true);
   s.move_cursor(5, 10);
-  EXPECT_EQ(r.draw(s), "\x1b[3 q\x1b[5;10H\x1b[?25h");  // underline for overwrite
+  EXPECT_EQ(r.draw(s), "\x1b[3 q\x1b[5;10H\x1b[?25h");  // the thin underline of line 7
   s.set_insert_shape(true);
-  EXPECT_EQ(r.draw(s), "\x1b[1 q");  // block for insert
+  EXPECT_EQ(r.draw(s), "\x1b[1 q");  // insert's half cell is the taller: a block
   s.move_cursor(5, 81);  // past the end of the row: shown on column 80
   EXPECT_EQ(r.draw(s), "\x1b[70C");
   s.move_cursor(5, 3);
@@ -185,13 +185,27 @@ TEST(Renderer, CursorShownAndShapedWhileReadingHiddenOtherwise) {
   EXPECT_EQ(r.draw(s), "\x1b[?25l");
 }
 
-TEST(Renderer, LinuxConsoleCursorShapes) {
+// The fields are read with an overwrite cursor of lines 3-7, taller than
+// insert's 4-7: the taller of the two is drawn as the block.
+TEST(Renderer, TheOverwriteShapeSetByLocateDecidesWhichModeShowsTheBlock) {
+  Renderer r = showing(blank());
+  Screen s;
+  s.show_cursor(true);
+  s.set_cursor_shape(3, 7);
+  EXPECT_EQ(r.draw(s), "\x1b[1 q\x1b[H\x1b[?25h");
+  s.set_insert_shape(true);
+  EXPECT_EQ(r.draw(s), "\x1b[3 q");
+}
+
+TEST(Renderer, LinuxConsoleCursorShapesFollowTheLinesOfTheCell) {
   Renderer r = showing(blank(), RenderStyle{.linux_console = true});
   Screen s;
   s.show_cursor(true);
-  EXPECT_EQ(r.draw(s), "\x1b[?2c\x1b[H\x1b[?25h");
+  EXPECT_EQ(r.draw(s), "\x1b[?2c\x1b[H\x1b[?25h");  // line 7: underline
+  s.set_cursor_shape(3, 7);
+  EXPECT_EQ(r.draw(s), "\x1b[?5c");  // five lines: two thirds
   s.set_insert_shape(true);
-  EXPECT_EQ(r.draw(s), "\x1b[?6c");
+  EXPECT_EQ(r.draw(s), "\x1b[?4c");  // lines 4-7: half
 }
 
 TEST(WindowNotice, AsksForTheSizeAndNamesTheCurrentOne) {

@@ -59,10 +59,22 @@ std::string cursor_position(int row, int col) {
   return s;
 }
 
-// Insert mode shows a block, overwrite mode an underline.
-const char* cursor_shape(bool insert, bool linux_console) {
-  if (linux_console) return insert ? "\x1b[?6c" : "\x1b[?2c";
-  return insert ? "\x1b[1 q" : "\x1b[3 q";
+constexpr int kInsertShapeLines = 4;  // lines 4 to 7
+
+int shape_lines(int first, int last) { return std::clamp(last - first + 1, 1, 8); }
+
+// The cursor for the current mode. The Linux console draws a share of the
+// cell; other terminals have only a block and an underline, so the taller
+// of the two mode shapes is the block and the other the underline.
+std::string cursor_shape(const Screen& screen, bool linux_console) {
+  int overwrite = shape_lines(screen.cursor_shape_first(), screen.cursor_shape_last());
+  int lines = screen.insert_shape() ? kInsertShapeLines : overwrite;
+  if (linux_console) {
+    int size = lines <= 1 ? 2 : lines <= 3 ? 3 : lines == 4 ? 4 : lines <= 6 ? 5 : 6;
+    return "\x1b[?" + std::to_string(size) + "c";
+  }
+  bool block = screen.insert_shape() ? kInsertShapeLines >= overwrite : overwrite > kInsertShapeLines;
+  return block ? "\x1b[1 q" : "\x1b[3 q";
 }
 
 // The rows a cursor may go down by line feeds before an absolute move is shorter.
@@ -168,9 +180,9 @@ void Renderer::draw_cells(std::string& out, const Screen& screen, bool blink_lit
 void Renderer::place_cursor(std::string& out, const Screen& screen) {
   bool visible = screen.cursor_shown();
   if (visible) {
-    bool insert = screen.insert_shape();
-    if (cursor_insert_ != insert) out += cursor_shape(insert, style_.linux_console);
-    cursor_insert_ = insert;
+    std::string shape = cursor_shape(screen, style_.linux_console);
+    if (cursor_shape_ != shape) out += shape;
+    cursor_shape_ = shape;
     move_to(out, std::clamp(screen.cursor_row(), 1, kRows), std::clamp(screen.cursor_col(), 1, kCols));
     if (cursor_visible_ != true) out += "\x1b[?25h";
   } else if (cursor_visible_ != false) {
@@ -197,7 +209,7 @@ void Renderer::invalidate() {
   pen_.reset();
   row_ = col_ = 0;
   cursor_visible_.reset();
-  cursor_insert_.reset();
+  cursor_shape_.reset();
 }
 
 bool has_blinking(const Screen& screen) {

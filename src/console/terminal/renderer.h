@@ -58,7 +58,7 @@ class Renderer {
   std::optional<Pen> pen_;
   int row_ = 0, col_ = 0;  // where the terminal's cursor is; 0 = unknown
   std::optional<bool> cursor_visible_;
-  std::optional<bool> cursor_insert_;
+  std::optional<std::string> cursor_shape_;  // the shape sequence last sent
 };
 
 // Whether any cell of the screen blinks.
