@@ -65,6 +65,13 @@ TEST(LineInput, EditingKeys) {
       {"tab to a multiple of 8", chars("ab") + std::vector<std::string>{key::tab} + chars("c"), "ab      c"},
       {"spaces are kept", chars("  a  "), "  a  "},
       {"up and down are ignored", chars("a") + std::vector<std::string>{key::up, key::down} + chars("b"), "ab"},
+      {"digits are word characters", chars("ab1 x2y") + std::vector<std::string>{key::ctrl_left} + chars("Z"), "ab1 Z2y"},
+      // Insert mode stays on through deletions and Tab...
+      {"del keeps insert", chars("abcd") + std::vector<std::string>{key::home, key::ins, key::del} + chars("X"), "Xbcd"},
+      {"backspace keeps insert", chars("abc") + std::vector<std::string>{key::left, key::left, key::ins, key::backspace} + chars("X"), "Xbc"},
+      {"tab keeps insert", chars("ab") + std::vector<std::string>{key::home, key::ins, key::tab} + chars("X"), "        Xab"},
+      // ...and goes off with every move.
+      {"ctrl+left switches insert off", chars("ab cd") + std::vector<std::string>{key::ins, key::ctrl_left} + chars("X"), "ab Xd"},
   };
   for (const auto& c : cases) EXPECT_EQ(edit(c.keys).text, c.text) << c.what;
 }
@@ -110,6 +117,22 @@ TEST(LineInput, CursorShownWhileReadingInTheShapeOfTheMode) {
   EXPECT_TRUE(con.screen().insert_shape());
   EXPECT_EQ(con.screen().cursor_shape_first(), 3) << "the overwrite shape locate set";
   EXPECT_EQ(con.screen().cursor_shape_last(), 7);
+}
+
+// Esc and Ctrl+End leave nothing after the cursor, so only the cursor
+// shape shows that they switch insert mode off.
+TEST(LineInput, EscAndCtrlEndSwitchInsertModeOff) {
+  for (const std::string& k : {key::esc, key::ctrl_end, std::string("\x05"), std::string("\x15")}) {
+    ScriptedDevice dev;
+    TextConsole con(dev);
+    for (const std::string& typed : {std::string("a"), key::left, key::ins, k}) dev.add_key(typed);
+    con.locate(3, 1, false, 3, 7);
+    try {
+      con.line_input();
+    } catch (const testbank::testing::ScriptExhausted&) {
+    }
+    EXPECT_FALSE(con.screen().insert_shape()) << int(k.back());
+  }
 }
 
 TEST(LineInput, EchoWrapsAtColumn80AndScrollsPastRow24) {
