@@ -62,7 +62,11 @@ int parse_args(int argc, char** argv, Options& opt) {
     }
     if (a == "--soft-blink") {
       opt.terminal.soft_blink = true;
-    } else if (a == "--printer" && i + 1 < argc) {
+    } else if (a == "--printer") {
+      if (i + 1 == argc) {
+        std::cerr << "testbank: --printer needs a destination\n" << kUsage;
+        return 2;
+      }
       opt.printer = argv[++i];
     } else if (a.rfind("--printer=", 0) == 0) {
       opt.printer = a.substr(10);

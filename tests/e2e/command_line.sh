@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# The command line: --help and --version answer and exit 0 without a
+# terminal; an unknown argument, or --printer without its destination, is
+# refused with exit status 2 and a message on stderr.
+set -uo pipefail
+bin="$(realpath "$1")"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+out="$("$bin" --help </dev/null)"; [ $? = 0 ] || fail "--help did not exit 0"
+[[ "$out" == usage:* ]] || fail "--help printed no usage"
+out="$("$bin" --version </dev/null)"; [ $? = 0 ] || fail "--version did not exit 0"
+[[ "$out" == "testbank "[0-9]* ]] || fail "--version printed '$out'"
+
+err="$("$bin" --frobnicate 2>&1 >/dev/null </dev/null)"; [ $? = 2 ] || fail "an unknown argument did not exit 2"
+[[ "$err" == *"unknown argument '--frobnicate'"* ]] || fail "no message for an unknown argument"
+err="$("$bin" --printer 2>&1 >/dev/null </dev/null)"; [ $? = 2 ] || fail "--printer alone did not exit 2"
+[[ "$err" == *"--printer needs a destination"* ]] || fail "--printer alone: '$err'"
+echo "ok"
