@@ -21,9 +21,15 @@ need_packages() {
   fi
 }
 
+# Builds quietly; on failure the build's output is shown.
 build_testbank() {
-  local tests="$1"
-  cmake -S "$ROOT" -B "$ROOT/build" -DCMAKE_BUILD_TYPE=Release \
-        -DTESTBANK_TESTS="$tests" -DTESTBANK_BENCH="$tests" >/dev/null
-  cmake --build "$ROOT/build" -j"$(nproc)" >&2
+  local tests="$1" log="$ROOT/build/build.log"
+  mkdir -p "$ROOT/build"
+  if ! { cmake -S "$ROOT" -B "$ROOT/build" -DCMAKE_BUILD_TYPE=Release \
+           -DTESTBANK_TESTS="$tests" -DTESTBANK_BENCH="$tests" &&
+         cmake --build "$ROOT/build" -j"$(nproc)"; } >"$log" 2>&1; then
+    cat "$log" >&2
+    echo "Build failed (log: $log)" >&2
+    exit 1
+  fi
 }

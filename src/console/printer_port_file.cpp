@@ -32,6 +32,7 @@ class FilePort : public PrinterPort {
   }
 
   void write(std::string_view bytes) override {
+    if (fd_ < 0) open();  // a device let go after a fault is opened afresh
     std::optional<SigpipeHeld> held;  // only a named pipe can lose its reader
     if (pipe_) held.emplace();
     std::size_t taken = 0;
@@ -39,8 +40,12 @@ class FilePort : public PrinterPort {
       ssize_t n = ::write(fd_, bytes.data() + taken, bytes.size() - taken);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
-        if (errno == EPIPE && held) held->discard();
-        throw PrinterFault(printer_fault_message(errno, device_), taken);
+        int err = errno;
+        if (err == EPIPE && held) held->discard();
+        // A printer switched off and on again can be a new device node
+        // (USB): the retried line must not go to the one that failed.
+        if (device_) close();
+        throw PrinterFault(printer_fault_message(err, device_), taken);
       }
       taken += static_cast<std::size_t>(n);
     }

@@ -66,6 +66,26 @@ TEST_F(DisplayPrint, NumberingThePageInPrintModeRestoresTheTitleLine) {
   EXPECT_EQ(s.state().print_mode, "");
 }
 
+// "THE PAGE IS NUMBERED!" is erased by 27 spaces after a print-all run (the
+// width of the DONE message) and by 28 in print mode: column 32 of row 11
+// tells them apart, since the page-end prompts write nothing there.
+TEST_F(DisplayPrint, NumberingErasesTwentySevenOrTwentyEightColumns) {
+  struct Case { std::string print_key; std::string col32; int fg, bg; } cases[] = {
+      {"A", "P", 0, 7},  // the page-length screen, still there
+      {"P", " ", 15, 1},
+  };
+  for (const Case& c : cases) {
+    BankScenario t(Bank{question("MATH", "1", "M1")});
+    retrieve(t, "MATH").type(keys_for(c.print_key)).type("1").type("#").type(keys_for("NN"));
+    t.run();
+    ASSERT_TRUE(t.showed(11, 5, "THE PAGE IS NUMBERED!")) << c.print_key;
+    EXPECT_EQ(t.text(11, 32, 1), c.col32) << c.print_key;
+    EXPECT_EQ(t.fg(11, 32), c.fg) << c.print_key;
+    EXPECT_EQ(t.bg(11, 32), c.bg) << c.print_key;
+    EXPECT_EQ(t.text(11, 33, 1), "P") << c.print_key;
+  }
+}
+
 TEST_F(DisplayPrint, PrintModeWritesItsInstructionLineOnRowOne) {
   for (const char* k : {"p", "P"}) {
     BankScenario t(Bank{question("MATH", "1", "M1")});

@@ -62,3 +62,16 @@ TEST_F(ScanBound, ChangeIsRefusedWhereNoQuestionIsStored) {
   EXPECT_EQ(s.file("TESTS.REC"), before);
   EXPECT_EQ(s.state().record_number, kBound + 1);
 }
+
+// A print-all run that reaches the bound has found nothing of the name: it
+// ends there, and the question of another name on the screen is not printed.
+TEST_F(ScanBound, PrintAllEndsAtTheBoundWithoutPrinting) {
+  retrieve(s, "MATH").type(keys_for("A")).type("1");
+  s.run();
+  EXPECT_EQ(s.printed(), "");
+  EXPECT_FALSE(s.showed(25, 1, "P")) << "no page length was asked for";
+  EXPECT_EQ(image_shown(s), 'D');
+  EXPECT_EQ(s.text(11, 5, 27), "DONE! TYPE # TO NUMBER PAGE");
+  EXPECT_EQ(s.state().mode, "");
+  EXPECT_EQ(s.state().record_number, kBound + 1);
+}

@@ -154,7 +154,7 @@ TEST_F(RetrievalDisplay, PromptKeys) {
   }
 }
 
-TEST_F(RetrievalDisplay, TheNameIsReadInYellowOnBrownAtItsPlace) {
+TEST_F(RetrievalDisplay, TheNameIsReadInBrightWhiteOnBrownAtItsPlace) {
   s.from_menu().type("2").type("ab");
   s.run();
   EXPECT_EQ(s.text(15, 35, 2), "AB");

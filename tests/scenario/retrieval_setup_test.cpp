@@ -67,6 +67,7 @@ TEST_F(TestSetup, TitleChecks) {
       {"", 1, false},
       {" ", 1, false},
       {std::string(10, ' '), 1, false},
+      {std::string(11, ' '), 1, true},  // the length is tested before the spaces
       {"ABCDEFGHIJKLMNOPQRST", 1, true},
   };
   for (const Case& c : refused) {

@@ -116,6 +116,20 @@ TEST(PrinterDestination, FileAndDeviceFaults) {
   EXPECT_FALSE(std::filesystem::exists("/dev/testbank-no-such-printer")) << "a device is never created";
 }
 
+// A printer switched off and on again can come back as a new device node
+// (a USB printer does): the line retried after a fault opens the device
+// afresh instead of writing to the one that failed.
+TEST(PrinterDestination, DeviceFaultIsRetriedOnTheDeviceOpenedAgain) {
+  TempDir dir;
+  std::filesystem::path lp = dir.path() / "lp";
+  std::filesystem::create_symlink("/dev/full", lp);
+  PrinterChannel channel(make_printer_port(lp.string()));
+  EXPECT_EQ(failure_of([&] { channel.printer_line({std::string("LINE")}); }), "Out of paper");
+  std::filesystem::remove(lp);
+  std::filesystem::create_symlink("/dev/null", lp);
+  EXPECT_EQ(failure_of([&] { channel.printer_line({std::string("LINE")}); }), "");
+}
+
 TEST(PrinterDestination, SpoolerGetsTheBytesAsOneJobWithItsWordsSplitAsByAShell) {
   TempDir dir;
   std::string lp = dir.script("lp", "printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/args\"; cat > \"$(dirname \"$0\")/job\"");
