@@ -94,6 +94,8 @@ int main(int argc, char** argv) {
     int status = run_dispatcher(app, Next{Op::start_up});
     console.present();
     terminal.restore();
+    // The alternate screen is gone now: say why the program ended so abruptly.
+    if (status == kBreakStatus) std::cerr << "*Break*\n";
     return status;
   } catch (const RuntimeFailure& failure) {
     write_failure_report(app, failure);
@@ -101,6 +103,13 @@ int main(int argc, char** argv) {
     app.files.close_all_files();
     terminal.restore();
     std::cerr << "testbank: " << failure.report() << "\n";
+    return 1;
+  } catch (const std::exception& error) {
+    // Not a failure the system knows (out of memory, say): still leave the
+    // terminal and the files in order.
+    app.files.close_all_files();
+    terminal.restore();
+    std::cerr << "testbank: internal error: " << error.what() << "\n";
     return 1;
   }
 }
