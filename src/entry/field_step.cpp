@@ -29,7 +29,7 @@ Verdict leave_to(Next n) { return {Verdict::leave, n}; }
 struct Field {
   App& app;
   int n;
-  const FieldSpec& spec;
+  const FieldSpec& layout;
   std::string& value;
   std::string& prev;
 };
@@ -69,20 +69,20 @@ std::optional<Next> preamble(App& app, int n) {
 void read_value(Field& f) {
   TextConsole& con = f.app.console;
   con.set_colour(kInputColour.fg, kInputColour.bg);
-  con.locate(f.spec.input.row, f.spec.input.col, false, 3, 7);
+  con.locate(f.layout.input.row, f.layout.input.col, false, 3, 7);
   f.value = con.line_input();
 }
 
 // ---- Tests --------------------------------------------------------------
 
 Verdict too_long(Field& f) {
-  if (f.spec.longest == 0 || static_cast<int>(f.value.size()) <= f.spec.longest) return kGoOn;
+  if (f.layout.longest == 0 || static_cast<int>(f.value.size()) <= f.layout.longest) return kGoOn;
   TextConsole& con = f.app.console;
   con.beep();
-  print_in(f.app, f.spec.input, kAlertColour, " TOO LONG ");
+  print_in(f.app, f.layout.input, kAlertColour, " TOO LONG ");
   con.pause(2);
   if (f.n != kNameField) con.beep();
-  print_in(f.app, f.spec.input, kMaskColour, f.spec.too_long_mask);
+  print_in(f.app, f.layout.input, kMaskColour, f.layout.too_long_mask);
   return leave_to(step_of(f.n));
 }
 
@@ -119,19 +119,19 @@ Verdict help(Field& f) { return is_word(f.value, "h", "H") ? leave_to({Op::show_
 
 int backup_target(const Field& f) {
   if (f.n == kAnswerField && f.app.state.question.question_type == "1") return field::line2;
-  return f.spec.backup_to;
+  return f.layout.backup_to;
 }
 
 Verdict back_up(Field& f) {
   if (!is_word(f.value, "bu", "BU")) return kGoOn;
   f.value = f.prev;
   if (f.value.empty()) {
-    print_in(f.app, f.spec.backup_mask_at, kMaskColour, f.spec.backup_mask);
+    print_in(f.app, f.layout.backup_mask_at, kMaskColour, f.layout.backup_mask);
   } else {
     // The kind and the answer first clear the mask they may be showing.
     if (f.n == kKindField) print_in(f.app, {6, 5}, kMaskColour, "   ");
     if (f.n == kAnswerField) print_in(f.app, {21, 70}, kMaskColour, "  ");
-    print_in(f.app, f.spec.input, kValueColour, f.value);
+    print_in(f.app, f.layout.input, kValueColour, f.value);
   }
   return leave_to(step_of(backup_target(f)));
 }
@@ -166,14 +166,14 @@ Verdict save(Field& f) {
   if (!is_word(f.value, "s", "S")) return kGoOn;
   f.value = f.prev;
   if (f.n == kNameField) {
-    print_in(f.app, f.spec.input, kValueColour, "_");
-    print_in(f.app, f.spec.input, kValueColour, f.value);
+    print_in(f.app, f.layout.input, kValueColour, "_");
+    print_in(f.app, f.layout.input, kValueColour, f.value);
   } else if (f.n == kKindField) {
     print_in(f.app, {6, 5}, kMaskColour, "__");
-    print_in(f.app, f.spec.input, kMaskColour, f.value);
+    print_in(f.app, f.layout.input, kMaskColour, f.value);
   } else {
-    print_in(f.app, f.spec.input, kMaskColour, "_");
-    print_in(f.app, f.spec.input, kMaskColour, f.value);
+    print_in(f.app, f.layout.input, kMaskColour, "_");
+    print_in(f.app, f.layout.input, kMaskColour, f.value);
   }
   return leave_to({Op::save_prompt});
 }
@@ -188,7 +188,7 @@ Verdict kind_test(Field& f) {
 void draw_accepted_kind(Field& f) {
   print_in(f.app, {6, 29}, kValueColour, std::string(28, ' '));
   print_in(f.app, {6, 5}, kValueColour, std::string(4, ' '));
-  print_in(f.app, f.spec.input, kValueColour, f.value);
+  print_in(f.app, f.layout.input, kValueColour, f.value);
   print_in(f.app, {6, 32}, kValueColour, kind_label(f.value));
 }
 
@@ -198,10 +198,10 @@ Verdict accept(Field& f) {
     draw_accepted_kind(f);
     kind_reset(f.app, f.value);
   } else {
-    print_in(f.app, f.spec.erase_at, kMaskColour, std::string(static_cast<size_t>(f.spec.erase_width), ' '));
-    print_in(f.app, f.spec.input, kValueColour, f.value);
+    print_in(f.app, f.layout.erase_at, kMaskColour, std::string(static_cast<size_t>(f.layout.erase_width), ' '));
+    print_in(f.app, f.layout.input, kValueColour, f.value);
   }
-  return leave_to(step_of(f.spec.next));
+  return leave_to(step_of(f.layout.next));
 }
 
 // ---- The order of the tests, field by field -------------------------------

@@ -47,14 +47,14 @@ TEST(EntryForm, OpensOnTheFormImageWithTheRecordLine) {
 
 TEST(EntryFields, TheLongestValueIsAcceptedOneMoreIsTooLong) {
   for (int f : {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}) {
-    const FieldSpec& spec = field_spec(f);
+    const FieldSpec& layout = field_spec(f);
     const std::string kind = f == 9 ? "1" : kind_for(f);
     EntryScenario s;
     reach(s, f, kind);
-    s.enter(x(spec.longest + 1));
+    s.enter(x(layout.longest + 1));
     s.run();
-    EXPECT_TRUE(s.showed_in(spec.input.row, spec.input.col, " TOO LONG ", 31, 4)) << f;
-    EXPECT_TRUE(s.shows(spec.input.row, spec.input.col, spec.too_long_mask, 11, 1)) << f;
+    EXPECT_TRUE(s.showed_in(layout.input.row, layout.input.col, " TOO LONG ", 31, 4)) << f;
+    EXPECT_TRUE(s.shows(layout.input.row, layout.input.col, layout.too_long_mask, 11, 1)) << f;
     EXPECT_EQ(s.bells_after_start(), f == 1 ? 1 : 2) << f << ": the name beeps once only";
     if (f != 1) {
       const auto& t = s.device().bell_times();
@@ -64,10 +64,10 @@ TEST(EntryFields, TheLongestValueIsAcceptedOneMoreIsTooLong) {
 
     EntryScenario a;
     reach(a, f, kind);
-    a.enter(x(spec.longest));
+    a.enter(x(layout.longest));
     a.run();
-    EXPECT_EQ(a.state().question.field(f), x(spec.longest)) << f;
-    EXPECT_TRUE(a.shows(spec.input.row, spec.input.col, x(spec.longest), 15, 1)) << f;
+    EXPECT_EQ(a.state().question.field(f), x(layout.longest)) << f;
+    EXPECT_TRUE(a.shows(layout.input.row, layout.input.col, x(layout.longest), 15, 1)) << f;
     EXPECT_FALSE(a.waits_in(f)) << f;
   }
 }
@@ -200,7 +200,7 @@ TEST(EntryFields, AnAnswerOfSpacesIsAQuestionMark) {
 // the save prompt with the field's previous value, H opens help.
 TEST(EntryFields, CommandWordsInEveryField) {
   for (int f = 2; f <= 12; ++f) {
-    const FieldSpec& spec = field_spec(f);
+    const FieldSpec& layout = field_spec(f);
     for (const char* word : {"Q", "q", "M", "m", "S", "s", "H", "h"}) {
       EntryScenario s;
       reach(s, f, kind_for(f));
@@ -216,7 +216,7 @@ TEST(EntryFields, CommandWordsInEveryField) {
       if (w == 'S') {
         EXPECT_TRUE(s.waits_at_save_prompt()) << where;
         EXPECT_EQ(s.state().question.field(f), "") << where << ": back to its previous value";
-        Place mark = f == 2 ? Place{6, 5} : spec.input;
+        Place mark = f == 2 ? Place{6, 5} : layout.input;
         EXPECT_TRUE(s.shows(mark.row, mark.col, f == 2 ? "__" : "_", 11, 1)) << where;
       }
       if (w == 'H') {
@@ -254,14 +254,14 @@ TEST(EntryFields, BackUpGoesToTheFieldBeforeWithItsMask) {
   } cases[] = {{2, "2", 1},  {3, "2", 2},  {4, "2", 3},  {5, "2", 4},   {6, "2", 5},   {7, "2", 6},
                {8, "2", 7},  {9, "2", 8},  {9, "1", 5},  {10, "3", 5},  {11, "3", 10}, {12, "3", 11}};
   for (const Case& c : cases) {
-    const FieldSpec& spec = field_spec(c.field);
+    const FieldSpec& layout = field_spec(c.field);
     for (const char* word : {"BU", "bu"}) {
       EntryScenario s;
       reach(s, c.field, c.kind);
       s.enter(word);
       s.run();
       EXPECT_TRUE(s.waits_in(c.target)) << c.field << " kind " << c.kind;
-      EXPECT_TRUE(s.shows(spec.backup_mask_at.row, spec.backup_mask_at.col, spec.backup_mask, 11, 1)) << c.field;
+      EXPECT_TRUE(s.shows(layout.backup_mask_at.row, layout.backup_mask_at.col, layout.backup_mask, 11, 1)) << c.field;
     }
     EntryScenario m;  // mixed case is a value
     reach(m, c.field, c.kind);
