@@ -36,18 +36,12 @@ class FilePort : public PrinterPort {
     std::optional<SigpipeHeld> held;  // only a named pipe can lose its reader
     if (pipe_) held.emplace();
     std::size_t taken = 0;
-    while (taken < bytes.size()) {
-      ssize_t n = ::write(fd_, bytes.data() + taken, bytes.size() - taken);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        int err = errno;
-        if (err == EPIPE && held) held->discard();
-        // A printer switched off and on again can be a new device node
-        // (USB): the retried line must not go to the one that failed.
-        if (device_) close();
-        throw PrinterFault(printer_fault_message(err, device_), taken);
-      }
-      taken += static_cast<std::size_t>(n);
+    if (int err = write_fully(fd_, bytes, taken)) {
+      if (err == EPIPE && held) held->discard();
+      // A printer switched off and on again can be a new device node
+      // (USB): the retried line must not go to the one that failed.
+      if (device_) close();
+      throw PrinterFault(printer_fault_message(err, device_), taken);
     }
   }
 

@@ -57,16 +57,10 @@ class SpoolerPort : public PrinterPort {
     open();  // a job lost to a fault is started again by the retried line
     SigpipeHeld held;
     std::size_t taken = 0;
-    while (taken < bytes.size()) {
-      ssize_t n = ::write(fd_, bytes.data() + taken, bytes.size() - taken);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        int err = errno;
-        if (err == EPIPE) held.discard();
-        abandon_job();
-        throw PrinterFault(printer_fault_message(err, true), taken);
-      }
-      taken += static_cast<std::size_t>(n);
+    if (int err = write_fully(fd_, bytes, taken)) {
+      if (err == EPIPE) held.discard();
+      abandon_job();
+      throw PrinterFault(printer_fault_message(err, true), taken);
     }
   }
 

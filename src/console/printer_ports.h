@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/printer_channel.h"
@@ -29,6 +30,10 @@ std::unique_ptr<PrinterPort> make_file_port(std::filesystem::path path);
 // input; its output goes to /dev/null so that it cannot disturb the screen.
 // One job from the first write to close.
 std::unique_ptr<PrinterPort> make_spooler_port(std::vector<std::string> argv);
+
+// Writes all of bytes to fd, retrying after signals. Returns 0, or the errno
+// of the write that failed; `taken` counts the bytes the device accepted.
+int write_fully(int fd, std::string_view bytes, std::size_t& taken);
 
 // Holds SIGPIPE back while writing to a printer, so that a reader that has
 // gone away (a spooler, a named pipe) shows as EPIPE instead of ending the
