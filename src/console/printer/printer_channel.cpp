@@ -29,6 +29,10 @@ void PrinterChannel::close() {
   port_->close();
 }
 
+void PrinterChannel::end_page() {
+  if (open_) port_->end_page();
+}
+
 void PrinterChannel::put(char ch) {
   line_ += ch;
   if (static_cast<unsigned char>(ch) >= 32) ++line_column_;
