@@ -10,7 +10,7 @@
 
 #include "cli/command_line.h"
 #include "console/terminal/terminal_device.h"
-#include "session/dispatcher.h"
+#include "app/dispatcher.h"
 
 using namespace testbank;
 
