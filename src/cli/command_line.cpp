@@ -9,7 +9,7 @@
 
 #include "cli/arguments.h"
 #include "cli/subcommand.h"
-#include "console/runtime_failure.h"
+#include "base/runtime_failure.h"
 
 namespace testbank {
 
