@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "console/runtime_failure.h"
+#include "base/runtime_failure.h"
 
 namespace testbank {
 
