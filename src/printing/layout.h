@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/printer_channel.h"
+#include "console/printer/printer_channel.h"
 #include "session/sheet.h"
 #include "store/question_record.h"
 
