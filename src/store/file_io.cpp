@@ -7,7 +7,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "console/runtime_failure.h"
+#include "base/runtime_failure.h"
 
 namespace testbank::store_io {
 

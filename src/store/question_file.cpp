@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "console/runtime_failure.h"
+#include "base/runtime_failure.h"
 #include "store/file_io.h"
 #include "store/file_lock.h"
 
@@ -22,7 +22,6 @@ constexpr const char* kQuestionFileName = "TESTS.REC";
 constexpr const char* kKeyFileName = "TEMP1";
 constexpr const char* kStoreWhere = "write_question TESTS.REC";
 constexpr const char* kReadWhere = "read_question TESTS.REC";
-constexpr int kKeyLength = 10;
 constexpr int kHeadLength = 4;          // the bytes the empty test reads
 constexpr int kRecordsPerBlock = 256;   // the most records read at once
 constexpr int kFirstScanBlock = 4;      // a scan's first read; each next one is 4 times larger
@@ -182,7 +181,7 @@ std::string QuestionFile::pad_search_key(const std::string& typed) {
   const char* where = "pad_search_key TEMP1";
   close_all_files();
   static std::atomic<unsigned> serial{0};
-  const std::string field = fit_width(typed, kKeyLength);
+  const std::string field = fit_width(typed, kSearchKeyLength);
   const auto path = dir_ / kKeyFileName;
   const auto side = dir_ / (std::string(kKeyFileName) + "." + std::to_string(::getpid()) + "." +
                             std::to_string(serial++) + ".new");
@@ -191,7 +190,7 @@ std::string QuestionFile::pad_search_key(const std::string& typed) {
   if (out.fd >= 0) {
     int err = 0;
     std::size_t done = 0;
-    if ((err = write_at(out.fd, field.data(), kKeyLength, 0, done)) == 0 && ::rename(side.c_str(), path.c_str()) == 0)
+    if ((err = write_at(out.fd, field.data(), kSearchKeyLength, 0, done)) == 0 && ::rename(side.c_str(), path.c_str()) == 0)
       return field;
     if (!err) err = errno;
     ::unlink(side.c_str());
@@ -201,8 +200,8 @@ std::string QuestionFile::pad_search_key(const std::string& typed) {
   if (errno != EACCES && errno != EPERM && errno != EROFS) fail(where);
   ScopedFd in_place(::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644));
   if (in_place.fd < 0) fail(where);
-  write_all_at(in_place.fd, field.data(), kKeyLength, 0, where);
-  if (::ftruncate(in_place.fd, kKeyLength) < 0) fail(where);
+  write_all_at(in_place.fd, field.data(), kSearchKeyLength, 0, where);
+  if (::ftruncate(in_place.fd, kSearchKeyLength) < 0) fail(where);
   return field;
 }
 

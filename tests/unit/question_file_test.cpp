@@ -12,7 +12,7 @@
 #include <sstream>
 #include <thread>
 
-#include "console/runtime_failure.h"
+#include "base/runtime_failure.h"
 #include "store/question_file.h"
 #include "store/undo_journal.h"
 
