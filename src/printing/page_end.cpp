@@ -3,6 +3,7 @@
 // then the copies and answer prompts.
 #include "printing/printing.h"
 #include "retrieval/page_length_choice.h"
+#include "session/steps.h"
 
 namespace testbank {
 
@@ -15,7 +16,7 @@ void print_footer(App& app) {
                   s.test_title});
   page_line(app);
   page_line(app);
-  app.printer.end_page();
+  end_printed_page(app);
 }
 
 // Blank lines until the count reaches the footer line. A page whose count
