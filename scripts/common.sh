@@ -21,6 +21,12 @@ need_packages() {
   fi
 }
 
+# The Debian packages the program itself needs to build (scripts/run,
+# scripts/package; scripts/test adds what the tests need).
+need_build_packages() {
+  need_packages g++ cmake make libncurses-dev
+}
+
 # Builds quietly; on failure the build's output is shown.
 build_testbank() {
   local tests="$1" log="$ROOT/build/build.log"

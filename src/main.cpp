@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "console/terminal/terminal_device.h"
-#include "session/dispatcher.h"
+#include "app/dispatcher.h"
 
 using namespace testbank;
 

@@ -1,4 +1,4 @@
-#include "console/printer_channel.h"
+#include "console/printer/printer_channel.h"
 
 #include "console/number_form.h"
 

@@ -1,8 +1,8 @@
 #include <optional>
 #include <stdexcept>
 
-#include "console/printer_ports.h"
-#include "console/shell_words.h"
+#include "console/printer/printer_ports.h"
+#include "console/printer/shell_words.h"
 
 namespace testbank {
 

@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "console/runtime_failure.h"
+#include "base/runtime_failure.h"
 
 namespace testbank {
 
