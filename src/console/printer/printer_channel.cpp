@@ -34,11 +34,11 @@ void PrinterChannel::begin_job() {
 void PrinterChannel::resend_job() {
   std::size_t from = 0;
   for (std::size_t end : page_ends_) {
-    port_->write(std::string_view(job_).substr(from, end - from));
+    if (end > from) port_->write(std::string_view(job_).substr(from, end - from));
     port_->end_page();
     from = end;
   }
-  port_->write(std::string_view(job_).substr(from));
+  if (from < job_.size()) port_->write(std::string_view(job_).substr(from));
   resend_ = false;
 }
 
