@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "console/terminal/terminal_device.h"
 #include "app/dispatcher.h"
 
@@ -20,6 +21,7 @@ namespace {
 
 const char* kUsage =
     "usage: testbank [--printer DESTINATION] [--soft-blink] [--help] [--version]\n"
+    "       testbank [-C DIR] COMMAND [ARGUMENTS]\n"
     "\n"
     "A full-screen question bank for teachers: enter questions into TESTS.REC,\n"
     "retrieve them by data base name and print tests. Files live in the working\n"
@@ -101,6 +103,8 @@ int parse_args(int argc, char** argv, Options& opt) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Subcommands and -C DIR come first; what is left is the interactive program's.
+  if (auto status = run_command_line(argc, argv, kUsage)) return *status;
   Options opt;
   if (int status = parse_args(argc, argv, opt); status >= 0) return status;
   // A destination that can never work is refused before any screen.

@@ -31,14 +31,14 @@ void read_test_title(App& app) {
   for (;;) {
     st.answer_number = st.question_number = st.page_number = 0;
     st.record_counter = 0;
-    con.set_colour(15, 6);
+    con.set_colour(kDialogColour);
     con.locate(kTitleRow, kTitleCol, false, 3, 7);
     st.test_title = con.line_input();
     if (st.test_title.size() > kLongestTitle) {
       con.beep();
-      con.print_at(kTitleRow, kTitleCol, 31, 4, " TOO LONG ");
+      con.print_at({kTitleRow, kTitleCol}, kAlertColour, " TOO LONG ");
       con.pause(2);
-      con.print_at(kTitleRow, kTitleCol, 15, 6, "__________  ");
+      con.print_at({kTitleRow, kTitleCol}, kDialogColour, "__________  ");
       continue;
     }
     leave_on_quit_or_menu(st.test_title);
@@ -58,7 +58,7 @@ void run_test_setup(App& app) {
   for (;;) {
     show_image(app, "RESET.000");  // again on every poll that finds no key
     st.mode = "";
-    con.set_colour(15, 6);
+    con.set_colour(kDialogColour);
     con.locate(kTitleRow, 29, false, 3, 7);
     const std::string& k = st.setup_key = con.poll_key();
     if (k.empty()) continue;

@@ -10,6 +10,9 @@ namespace testbank {
 
 inline constexpr int kPageBufferSlots = 28;
 
+// mode "c" or "C": a stored question is being changed.
+inline bool in_change_mode(const std::string& mode) { return mode == "c" || mode == "C"; }
+
 struct SessionState {
   // Current question and the previous value of each field (prev.database_name
   // is the previous data base name, and so on).
