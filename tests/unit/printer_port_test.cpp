@@ -188,6 +188,20 @@ TEST(SpoolerJob, PrintedOnlyWhenAllWasReadAndTheSpoolerExitedZero) {
   }
 }
 
+// Runs `step` the way the recovery does: again until it succeeds. Returns
+// the number of faults.
+template <class Step>
+int retried(Step step) {
+  for (int faults = 0;; ++faults) {
+    try {
+      step();
+      return faults;
+    } catch (const RuntimeFailure& f) {
+      EXPECT_EQ(f.message, "Device fault");
+    }
+  }
+}
+
 // After a fault anywhere in a spooler job the step done again sends the
 // whole job from its first byte to a new spooler: nothing is lost and
 // nothing printed twice.
@@ -199,11 +213,11 @@ TEST(SpoolerJob, FailedJobIsSentAgainWholeToANewSpooler) {
   struct Case {
     const char* what;
     std::string first_job;  // what the spooler does with the first job
-    bool at_close;          // the fault shows at the close (else at the third line)
   };
   const Case cases[] = {
-      {"refused at the close after taking part", "head -c 10 > /dev/null; exit 1", true},
-      {"gone before the third line", "exec 0<&-; : > " + sh_quoted(d + "/gone"), false},
+      {"takes part, then exits 1", "head -c 10 > /dev/null; exit 1"},
+      {"takes all, then exits 1", "cat > /dev/null; exit 1"},
+      {"stops reading and exits 0", "exec 0<&-; sleep 0.05"},
   };
   for (const Case& c : cases) {
     std::filesystem::remove(dir.path() / "first");
@@ -211,20 +225,12 @@ TEST(SpoolerJob, FailedJobIsSentAgainWholeToANewSpooler) {
     std::string lp = dir.script("lp", "if [ -e " + first + " ]; then " + good + "; else : > " + first + "; " +
                                           c.first_job + "; fi");
     PrinterChannel channel(make_printer_port(spooler(lp)));
-    channel.printer_line({std::string("ONE")});
-    channel.printer_line({std::string("TWO")});
-    channel.end_page();
-    if (!c.at_close) {
-      while (!std::filesystem::exists(dir.path() / "gone"))
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      EXPECT_EQ(failure_of([&] { channel.printer_line({std::string("THREE")}); }), "Device fault") << c.what;
-    }
-    channel.printer_line({std::string("THREE")});
-    if (c.at_close) {
-      EXPECT_EQ(failure_of([&] { channel.close(); }), "Device fault") << c.what;
-    }
-    EXPECT_EQ(failure_of([&] { channel.close(); }), "") << c.what;
+    int faults = retried([&] { channel.printer_line({std::string("ONE")}); });
+    faults += retried([&] { channel.printer_line({std::string("TWO")}); });
+    faults += retried([&] { channel.end_page(); });
+    faults += retried([&] { channel.printer_line({std::string("THREE")}); });
+    faults += retried([&] { channel.close(); });
+    EXPECT_EQ(faults, 1) << c.what;
     EXPECT_EQ(dir.read("job"), "ONE\r\nTWO\r\nTHREE\r\n") << c.what;
   }
 }
