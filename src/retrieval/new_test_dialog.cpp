@@ -21,15 +21,16 @@ bool blank_title(const std::string& t) { return t.find_first_not_of(' ') == std:
 // A new test: its numbering, pages, trackers and page buffer start afresh.
 // page_length, line_count, the copy counters and the slots themselves stay.
 void start_new_test(SessionState& st) {
-  st.buffer_count = st.current_section = st.answer_section_type = st.section_type =
-      st.answer_section_printed = "";
+  st.buffer_count = "";
+  st.question_sheet.current_section = st.question_sheet.section_type = "";
+  st.answer_sheet.current_section = st.answer_sheet.section_type = "";
 }
 
 void read_test_title(App& app) {
   TextConsole& con = app.console;
   SessionState& st = app.state;
   for (;;) {
-    st.answer_number = st.question_number = st.page_number = 0;
+    st.answer_sheet.number = st.question_sheet.number = st.page_number = 0;
     st.record_counter = 0;
     con.set_colour(kDialogColour);
     con.locate(kTitleRow, kTitleCol, false, 3, 7);

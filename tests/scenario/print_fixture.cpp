@@ -55,6 +55,7 @@ class RecordingPort : public PrinterPort {
     if (log_->whole_jobs) log_->jobs.push_back(log_->job);
     log_->job.clear();
   }
+  void end_page() override { log_->page_ends.push_back(log_->bytes.size()); }
 
  private:
   std::shared_ptr<PortLog> log_;

@@ -62,6 +62,7 @@ struct PortLog {
   int close_failures = 0;
   std::string job;
   std::vector<std::string> jobs;
+  std::vector<std::size_t> page_ends;  // bytes sent when each page ended
 };
 std::unique_ptr<PrinterPort> recording_port(std::shared_ptr<PortLog> log);
 
