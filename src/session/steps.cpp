@@ -14,7 +14,7 @@ void printer_fault_recovery(App& app, const RuntimeFailure& failure) {
 }
 
 void show_image(App& app, const std::string& name) {
-  run_step(app, [&] { show_screen_image(app.console.screen(), app.images.find(name)); });
+  run_step(app, [&] { app.images.show(app.console.screen(), name); });
 }
 
 // The screen keeps up with the printing: each question shows as it is
