@@ -21,6 +21,10 @@ need_packages() {
   fi
 }
 
+# What the program links and reads: PDF pages (cairo, FreeType, the DejaVu
+# font), the paper size (libpaper), CUPS queues (libcups).
+BUILD_PACKAGES=(pkg-config libcairo2-dev libfreetype-dev fonts-dejavu-core libpaper-dev libcups2-dev)
+
 # Builds quietly; on failure the build's output is shown.
 build_testbank() {
   local tests="$1" log="$ROOT/build/build.log"
