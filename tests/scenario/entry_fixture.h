@@ -8,8 +8,8 @@
 #include <cctype>
 #include <string>
 
-#include "entry/field_table.h"
-#include "session/dispatcher.h"
+#include "form/field_table.h"
+#include "app/dispatcher.h"
 #include "support/images.h"
 #include "support/scenario.h"
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "session/dispatcher.h"
+#include "app/dispatcher.h"
 
 namespace testbank::testing {
 
@@ -40,6 +40,7 @@ class RecordingPort : public PrinterPort {
     l.bytes.append(bytes);
   }
   void close() override { ++log_->closes; }
+  void end_page() override { log_->page_ends.push_back(log_->bytes.size()); }
 
  private:
   std::shared_ptr<PortLog> log_;

@@ -15,7 +15,7 @@
 
 #include "console/cp437.h"
 #include "console/printer/pdf_render.h"
-#include "console/printer_channel.h"
+#include "console/printer/printer_channel.h"
 
 using namespace testbank;
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/printer/paper_size.h"
-#include "console/printer_channel.h"
+#include "console/printer/printer_channel.h"
 
 namespace testbank {
 

@@ -6,7 +6,7 @@
 // next open starts a new job.
 #include <string>
 
-#include "console/printer_channel.h"
+#include "console/printer/printer_channel.h"
 #include "console/printer/printed_pages.h"
 
 namespace testbank {

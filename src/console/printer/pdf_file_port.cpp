@@ -7,7 +7,7 @@
 #include "console/printer/destinations.h"
 #include "console/printer/job_port.h"
 #include "console/printer/pdf_render.h"
-#include "console/printer_ports.h"
+#include "console/printer/printer_ports.h"
 
 namespace testbank {
 

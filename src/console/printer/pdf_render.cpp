@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "console/cp437.h"
-#include "console/runtime_failure.h"
+#include "base/runtime_failure.h"
 
 #ifndef TESTBANK_PDF_FONT
 #define TESTBANK_PDF_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"

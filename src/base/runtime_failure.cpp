@@ -1,0 +1,20 @@
+#include "base/runtime_failure.h"
+
+#include <cerrno>
+
+namespace testbank {
+
+std::string file_error_message(int err) {
+  switch (err) {
+    case ENOENT: return "File not found";
+    case ENOTDIR: return "Path not found";
+    case EACCES: case EPERM: case EROFS: return "Permission denied";
+    case EISDIR: return "Bad file name";
+    case ENOSPC: case EDQUOT: return "Disk full";
+    case EMFILE: case ENFILE: return "Too many files";
+    case ENAMETOOLONG: return "Bad file name";
+    default: return "Device I/O error";
+  }
+}
+
+}  // namespace testbank

@@ -1,0 +1,55 @@
+#pragma once
+// The printer ports behind make_printer_port, and the printer fault message
+// for an operating-system error.
+#include <signal.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/printer/printer_channel.h"
+
+namespace testbank {
+
+// The fault message for errno `err`:
+//   ETIMEDOUT, EAGAIN                         -> "Device timeout"
+//   ENOSPC, EDQUOT                            -> "Out of paper"
+//   ENOENT, ENXIO, ENODEV, EACCES, EPERM,
+//   EROFS, ENOTDIR, EISDIR, EBUSY             -> "Device unavailable"
+//   EIO on a character device, EPIPE          -> "Device fault"
+//   anything else (EIO on a file included)    -> "Device I/O error"
+std::string printer_fault_message(int err, bool character_device);
+
+// A file (created when missing, appended to) or a character device. A path
+// under /dev/ is never created: a missing device is "Device unavailable".
+std::unique_ptr<PrinterPort> make_file_port(std::filesystem::path path);
+
+// A spooler command run without a shell, fed the bytes on its standard
+// input; its output goes to /dev/null so that it cannot disturb the screen.
+// One job from the first write to close.
+std::unique_ptr<PrinterPort> make_spooler_port(std::vector<std::string> argv);
+
+// Writes all of bytes to fd, retrying after signals. Returns 0, or the errno
+// of the write that failed; `taken` counts the bytes the device accepted.
+int write_fully(int fd, std::string_view bytes, std::size_t& taken);
+
+// Holds SIGPIPE back while writing to a printer, so that a reader that has
+// gone away (a spooler, a named pipe) shows as EPIPE instead of ending the
+// program.
+class SigpipeHeld {
+ public:
+  SigpipeHeld();
+  ~SigpipeHeld();
+  SigpipeHeld(const SigpipeHeld&) = delete;
+  SigpipeHeld& operator=(const SigpipeHeld&) = delete;
+  // Takes away the SIGPIPE that our own write raised (errno is kept).
+  void discard();
+
+ private:
+  sigset_t pipe_, old_;
+  bool was_pending_ = false;
+};
+
+}  // namespace testbank

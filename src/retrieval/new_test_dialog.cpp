@@ -1,0 +1,81 @@
+#include "retrieval/new_test_dialog.h"
+
+#include "retrieval/key_text.h"
+#include "session/ops.h"
+#include "session/steps.h"
+
+namespace testbank {
+
+namespace {
+
+constexpr int kTitleRow = 18, kTitleCol = 56;
+constexpr size_t kLongestTitle = 10;
+
+void leave_on_quit_or_menu(const std::string& k) {
+  if (is_letter_key(k, 'q')) throw Leave{{Op::exit_program}};
+  if (is_letter_key(k, 'm')) throw Leave{{Op::show_main_menu}};
+}
+
+bool blank_title(const std::string& t) { return t.find_first_not_of(' ') == std::string::npos; }
+
+// A new test: its numbering, pages, trackers and page buffer start afresh.
+// page_length, line_count, the copy counters and the slots themselves stay.
+void start_new_test(SessionState& st) {
+  st.buffer_count = "";
+  st.question_sheet.current_section = st.question_sheet.section_type = "";
+  st.answer_sheet.current_section = st.answer_sheet.section_type = "";
+}
+
+void read_test_title(App& app) {
+  TextConsole& con = app.console;
+  SessionState& st = app.state;
+  for (;;) {
+    st.answer_sheet.number = st.question_sheet.number = st.page_number = 0;
+    st.record_counter = 0;
+    con.set_colour(kDialogColour);
+    con.locate(kTitleRow, kTitleCol, false, 3, 7);
+    st.test_title = con.line_input();
+    if (st.test_title.size() > kLongestTitle) {
+      con.beep();
+      con.print_at({kTitleRow, kTitleCol}, kAlertColour, " TOO LONG ");
+      con.pause(2);
+      con.print_at({kTitleRow, kTitleCol}, kDialogColour, "__________  ");
+      continue;
+    }
+    leave_on_quit_or_menu(st.test_title);
+    if (blank_title(st.test_title)) {
+      con.beep();  // the next input starts at the same place; nothing is redrawn
+      continue;
+    }
+    return;
+  }
+}
+
+}  // namespace
+
+void run_test_setup(App& app) {
+  TextConsole& con = app.console;
+  SessionState& st = app.state;
+  for (;;) {
+    show_image(app, "RESET.000");  // again on every poll that finds no key
+    st.mode = "";
+    con.set_colour(kDialogColour);
+    con.locate(kTitleRow, 29, false, 3, 7);
+    const std::string& k = st.setup_key = con.poll_key();
+    if (k.empty()) continue;
+    if (is_letter_key(k, 'n')) {
+      st.record_counter = 0;
+      return;
+    }
+    leave_on_quit_or_menu(k);
+    if (is_letter_key(k, 'y')) {
+      start_new_test(st);
+      read_test_title(app);
+      app.printer.set_job_title(st.test_title);
+      return;
+    }
+    con.beep();
+  }
+}
+
+}  // namespace testbank
