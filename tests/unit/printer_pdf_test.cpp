@@ -223,14 +223,12 @@ TEST_F(PdfDir, TheFontIsEmbeddedAsSubsetsOfDejaVuSansMono) {
 // The file appears whole at the job's close, or not at all: a write that
 // fails (the file size limit standing in for a full disk) is a printer
 // fault that leaves the earlier file as it was and no partial file beside
-// it; the job is kept, and the retried close writes it.
+// it; the close done again sends the job whole once more, and it is written.
 TEST_F(PdfDir, AFailedWriteLeavesNoHalfFileAndTheRetryWritesTheJob) {
   std::string pdf = path("test.pdf");
   std::ofstream(pdf) << "the earlier test";
-  std::unique_ptr<PrinterPort> port = make_printer_port("pdf:" + pdf, dir_, "a4");
-  port->open();
-  port->write(" 1 .  What is 6 x 7?\r\n");
-  port->end_page();
+  PrinterChannel printer(make_printer_port("pdf:" + pdf, dir_, "a4"));
+  print_pages(printer, {page_of(66, "What is 6 x 7?", 1), page_of(66, "And 7 x 8?", 2)});
 
   struct rlimit old {};
   ::getrlimit(RLIMIT_FSIZE, &old);
@@ -240,7 +238,7 @@ TEST_F(PdfDir, AFailedWriteLeavesNoHalfFileAndTheRetryWritesTheJob) {
   ::setrlimit(RLIMIT_FSIZE, &small);
   std::string failure;
   try {
-    port->close();
+    printer.close();
   } catch (const RuntimeFailure& f) {
     failure = f.message;
     EXPECT_TRUE(f.printer_fault);
@@ -252,9 +250,11 @@ TEST_F(PdfDir, AFailedWriteLeavesNoHalfFileAndTheRetryWritesTheJob) {
   std::ifstream in(pdf);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the earlier test");
 
-  port->close();
-  EXPECT_EQ(page_count(pdf), 1);
-  EXPECT_NE(run("pdftotext '" + pdf + "' -").find("What is 6 x 7?"), std::string::npos);
+  printer.close();
+  EXPECT_EQ(page_count(pdf), 2);
+  std::string text = run("pdftotext '" + pdf + "' -");
+  EXPECT_NE(text.find("What is 6 x 7?"), std::string::npos);
+  EXPECT_NE(text.find("And 7 x 8?"), std::string::npos);
 }
 
 // One document per job: the first job of a run is the named file; a later

@@ -1,6 +1,6 @@
 #include <cups/cups.h>
 
-#include <cstdlib>
+#include <chrono>
 
 #include "console/cp437.h"
 #include "console/printer/destinations.h"
@@ -11,8 +11,6 @@ namespace testbank {
 
 namespace {
 
-constexpr int kConnectTimeoutMs = 30000;
-
 RuntimeFailure cups_fault(const std::string& message) {
   return RuntimeFailure(message, "close_printer", true);
 }
@@ -21,11 +19,13 @@ RuntimeFailure cups_fault(const std::string& message) {
 const char* no_password(const char*, http_t*, const char*, const char*, void*) { return nullptr; }
 
 struct Connection {
-  Connection() {
+  explicit Connection(std::chrono::milliseconds timeout) {
     cupsSetPasswordCB2(no_password, nullptr);
     http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                        kConnectTimeoutMs, nullptr);
+                        static_cast<int>(timeout.count()), nullptr);
     if (!http) throw cups_fault("Device unavailable: no CUPS server at " + std::string(cupsServer()));
+    // A server that stops answering is a time-out, not an endless wait.
+    httpSetTimeout(http, static_cast<double>(timeout.count()) / 1000, nullptr, nullptr);
   }
   ~Connection() { httpClose(http); }
   Connection(const Connection&) = delete;
@@ -75,7 +75,7 @@ class CupsPort : public JobPort {
  protected:
   void deliver(const PrinterJob& job) override {
     std::string title = job.title.empty() ? "testbank" : cp437_to_utf8(job.title);
-    Connection connection;
+    Connection connection(timeout());
     Destination destination(connection.http, queue_);
     const char* name = destination.dest->name;
     if (!destination.accepting())

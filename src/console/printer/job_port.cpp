@@ -6,7 +6,13 @@ void JobPort::open() { job_.clear(); }
 
 void JobPort::close() {
   if (job_.empty()) return;
-  deliver({job_, title_});
+  before_wait();  // the screen is shown while the job is made and handed over
+  try {
+    deliver({job_, title_});
+  } catch (...) {
+    job_.clear();
+    throw;
+  }
   job_.clear();
 }
 

@@ -2,8 +2,8 @@
 // A port that takes a whole printer job before anything leaves the program:
 // the lines and page ends from open to close are kept, and close hands the
 // job over in one piece (a PDF file renamed into place, a CUPS job). A job
-// whose hand-over failed is kept: the next close tries it again, and the
-// next open starts a new job.
+// whose hand-over failed is dropped with nothing of it printed; the channel
+// sends it again whole.
 #include <string>
 
 #include "console/printer/printer_channel.h"
@@ -22,6 +22,8 @@ class JobPort : public PrinterPort {
   void write(std::string_view bytes) override { job_.add(bytes); }
   void end_page() override { job_.end_page(); }
   void close() override;
+  void abandon() override { job_.clear(); }
+  bool whole_jobs() const override { return true; }
   void set_title(const std::string& title) override { title_ = title; }
 
  protected:

@@ -19,7 +19,8 @@ RuntimeFailure file_fault(int err) {
 
 // Writes bytes to a new file beside target and renames it into place, so
 // that target is the whole document or is left as it was.
-void replace_file(const std::filesystem::path& target, const std::string& bytes) {
+void replace_file(const std::filesystem::path& target, const std::string& bytes,
+                  const PrinterPort& port) {
   std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
   std::string temp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
   int fd = ::mkostemp(temp.data(), O_CLOEXEC);
@@ -27,7 +28,7 @@ void replace_file(const std::filesystem::path& target, const std::string& bytes)
   mode_t mask = ::umask(0);
   ::umask(mask);
   std::size_t taken = 0;
-  int err = ::fchmod(fd, 0666 & ~mask) < 0 ? errno : write_fully(fd, bytes, taken);
+  int err = ::fchmod(fd, 0666 & ~mask) < 0 ? errno : write_fully(fd, bytes, taken, port);
   if (err == 0 && ::fsync(fd) < 0) err = errno;
   if (::close(fd) < 0 && err == 0) err = errno;
   if (err == 0 && ::rename(temp.c_str(), target.c_str()) < 0) err = errno;
@@ -56,7 +57,7 @@ class PdfFilePort : public JobPort {
  protected:
   void deliver(const PrinterJob& job) override {
     std::string pdf = render_pdf(job.content.pages(), paper_, job.title);
-    replace_file(job_file(path_, jobs_ + 1), pdf);
+    replace_file(job_file(path_, jobs_ + 1), pdf, *this);
     ++jobs_;
   }
 

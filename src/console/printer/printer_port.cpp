@@ -1,5 +1,6 @@
 #include <cctype>
 #include <optional>
+#include <stdexcept>
 
 #include "console/printer/destinations.h"
 #include "console/printer/printer_ports.h"
@@ -8,15 +9,6 @@
 namespace testbank {
 
 namespace {
-
-// A destination that names nothing usable (a spooler command that cannot
-// be split into words, "pdf:" without a file): every open fails.
-class UnusablePort : public PrinterPort {
- public:
-  void open() override { throw RuntimeFailure("Device unavailable", "printer_line", true); }
-  void write(std::string_view) override { open(); }
-  void close() override {}
-};
 
 bool ends_in_pdf(const std::string& path) {
   if (path.size() < 4) return false;
@@ -44,14 +36,19 @@ std::unique_ptr<PrinterPort> make_printer_port(const std::string& destination,
   PaperSize sheet = paper_by_name(paper).value_or(system_paper_size());
   if (destination.empty()) return make_file_port(dir / "PRINTER.TXT");
   if (starts_with(destination, "pdf:")) {
-    if (destination.size() == 4) return std::make_unique<UnusablePort>();
+    if (destination.size() == 4)
+      throw std::invalid_argument("printer destination 'pdf:' names no file");
     return make_pdf_port(destination.substr(4), sheet);
   }
   if (starts_with(destination, "cups:")) return cups_destination(destination.substr(5), sheet);
   if (destination[0] != '|' && ends_in_pdf(destination)) return make_pdf_port(destination, sheet);
   if (destination[0] != '|') return make_file_port(destination);
   std::optional<std::vector<std::string>> argv = split_shell_words(destination.substr(1));
-  if (!argv || argv->empty()) return std::make_unique<UnusablePort>();
+  if (!argv)
+    throw std::invalid_argument("printer destination '" + destination +
+                                "': a quote is left open or it ends in a lone backslash");
+  if (argv->empty())
+    throw std::invalid_argument("printer destination '" + destination + "' names no spooler command");
   return make_spooler_port(std::move(*argv));
 }
 
