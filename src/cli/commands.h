@@ -5,5 +5,7 @@
 namespace testbank {
 
 Subcommand list_command();
+Subcommand export_command();
+Subcommand import_command();
 
 }  // namespace testbank

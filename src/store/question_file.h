@@ -2,8 +2,10 @@
 // TESTS.REC, fixed 354-byte records numbered from 1, and the scratch file
 // TEMP1 through which a typed name becomes a 10-character search key.
 // One file is open at a time; every open file is closed by close_all_files.
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "store/question_record.h"
 
@@ -37,6 +39,13 @@ class QuestionFile {
   int store_new_question(const QuestionRecord& record);
   // Writes a changed question back over record n and syncs it to disk.
   void store_changed_question(int n, const QuestionRecord& record);
+  // Stores new questions one after another in the first free records, in one
+  // step under the exclusive lock (waiting at most lock_wait for it), synced
+  // once at the end. A failure part-way puts back every record written and
+  // the file's length, so the bank is as it was, and is thrown. Returns the
+  // record numbers; when records 1-9999 are full, the questions left get none.
+  std::vector<int> store_new_questions(const std::vector<QuestionRecord>& records,
+                                       std::chrono::milliseconds lock_wait);
   // The typed text cut or space-filled to 10 characters, through TEMP1.
   std::string pad_search_key(const std::string& typed);
 
