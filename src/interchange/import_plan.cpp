@@ -123,8 +123,7 @@ std::optional<std::pair<std::u32string, std::u32string>> split_question_lines(st
   size_t brk = text.find(kBreakMark);
   if (brk != std::u32string_view::npos) {
     std::u32string line1(text.substr(0, brk)), line2(text.substr(brk + 1));
-    if (line1.size() > kLineWidth || line2.size() > kLineWidth || line2.find(kBreakMark) != std::u32string::npos)
-      return std::nullopt;
+    if (line2.find(kBreakMark) != std::u32string::npos) return std::nullopt;  // a third line
     return std::make_pair(line1, line2);
   }
   if (text.size() <= kLineWidth) return std::make_pair(std::u32string(text), std::u32string());
@@ -170,7 +169,7 @@ std::vector<PlannedQuestion> plan_import(const std::vector<ImportItem>& items,
       // A name whose first bytes are zero would read back as an empty record.
       if (fit.refusal.empty() && encode_record(r)[0] == 0 && encode_record(r)[1] == 0 && encode_record(r)[2] == 0)
         fit.refusal = "a name that starts with three NUL characters cannot be stored";
-      if (fit.refusal.empty()) p.record = r;
+      if (fit.refusal.empty()) p.record = decode_record(encode_record(r));
       else p.refusal = fit.refusal;
     }
     plan.push_back(p);

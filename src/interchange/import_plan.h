@@ -26,9 +26,9 @@ struct PlannedQuestion {
 std::vector<PlannedQuestion> plan_import(const std::vector<ImportItem>& items,
                                          const std::optional<std::string>& name);
 
-// The question text split into line 1 and line 2: at the first line break,
-// else wrapped at the last space that leaves at most 72 characters in line 1.
-// Nothing when the text does not fit two lines of 72.
+// The question text split into line 1 and line 2: at its line break, else
+// wrapped at the last space that leaves at most 72 characters in line 1.
+// Nothing when it has more than one break or cannot be wrapped into 2 x 72.
 std::optional<std::pair<std::u32string, std::u32string>> split_question_lines(std::u32string_view text);
 
 }  // namespace testbank
