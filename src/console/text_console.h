@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/colours.h"
 #include "console/console_device.h"
 #include "console/screen.h"
 
@@ -21,10 +22,12 @@ class TextConsole {
   void locate(int row, int col) { screen_.move_cursor(row, col); }
   void locate(int row, int col, bool visible, int shape_first, int shape_last);
   void set_colour(int fg, int bg) { screen_.set_colour(fg, bg); }
+  void set_colour(Colour c) { set_colour(c.fg, c.bg); }
   void print_text(std::string_view text, bool continues = false);
   void print_number(double n, bool continues = false);
   // locate, set_colour and print_text, ending the line.
   void print_at(int row, int col, int fg, int bg, std::string_view text);
+  void print_at(Place at, Colour c, std::string_view text) { print_at(at.row, at.col, c.fg, c.bg, text); }
 
   std::string poll_key();
   std::string wait_any_key();
@@ -35,7 +38,17 @@ class TextConsole {
   void caps_lock_on() { caps_lock_ = true; }
 
   // Shows the screen on the device now (done before every wait anyway).
-  void present() { device_.present(screen_); }
+  void present() {
+    device_.present(screen_);
+    last_present_ = device_.now();
+  }
+  // For long work that waits on no key (printing to a slow printer): shows
+  // the screen at a steady frame rate, skipping frames that would be
+  // replaced before anyone could see them.
+  void keep_presented() {
+    if (device_.now() - last_present_ >= kFrameTime) present();
+  }
+  static constexpr Millis kFrameTime{40};
   const Screen& screen() const { return screen_; }
   Screen& screen() { return screen_; }
   ConsoleDevice& device() { return device_; }
@@ -51,6 +64,7 @@ class TextConsole {
   std::deque<std::string> queue_;
   bool caps_lock_ = false;
   bool cursor_visible_flag_ = false;
+  Millis last_present_{-kFrameTime};
 };
 
 }  // namespace testbank
