@@ -25,6 +25,7 @@ need_packages() {
 # scripts/package; scripts/test adds what the tests need).
 need_build_packages() {
   need_packages g++ cmake make libncurses-dev
+  need_packages libpugixml-dev  # Moodle XML for export and import
 }
 
 # Builds quietly; on failure the build's output is shown.
