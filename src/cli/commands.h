@@ -7,5 +7,6 @@ namespace testbank {
 Subcommand list_command();
 Subcommand export_command();
 Subcommand import_command();
+Subcommand print_command();
 
 }  // namespace testbank

@@ -10,6 +10,7 @@ const std::vector<Subcommand>& subcommands() {
       list_command(),
       export_command(),
       import_command(),
+      print_command(),
   };
   return table;
 }
