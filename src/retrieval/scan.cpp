@@ -41,10 +41,11 @@ Next scan(App& app, bool at_loop_top) {
     r.record_number = r.saved_record_number;
     back_to_shown = true;
   };
+  ScanReads reads(app.files);  // read ahead in blocks for this run only
   for (;;) {
     if (at_loop_top && r.search_key == kAllRecordsKey) r.all_records = "1";
     at_loop_top = false;
-    run_step(app, [&] { app.files.read_question(r.record_number); });
+    run_step(app, [&] { reads.read_question(r.record_number); });
     const bool empty = app.files.is_empty_record();
     const std::string name = record_name(app);
     if (!empty && name != r.search_key && r.all_records == "1") r.search_key = name;
