@@ -20,7 +20,8 @@ std::string record_name(const App& app) {
 // name goes on to the next record (no all-records retrieval renames the key,
 // no move to the previous question steps back).
 bool passes_over_other_names(const SessionState& st) {
-  return st.all_records != "1" && st.search_key != kAllRecordsKey && !moves_previous(st.mode);
+  const RetrievalState& r = st.retrieval;
+  return r.all_records != "1" && r.search_key != kAllRecordsKey && !moves_previous(st.mode);
 }
 
 Next not_found(App& app) {
@@ -80,7 +81,7 @@ Next scan(App& app, bool at_loop_top) {
       // Records of other names only ever lead here again: pass over them
       // in the blocks read ahead, up to the next one that matters.
       if (passes_over_other_names(st))
-        st.record_number = reads.next_empty_or_named(st.record_number, kLastScannedRecord, st.search_key);
+        r.record_number = reads.next_empty_or_named(r.record_number, kLastScannedRecord, r.search_key);
     }
   }
 }
