@@ -31,7 +31,8 @@ list="$("$TESTBANK_BIN" -C "$WORKDIR" list)"
 [ "$(echo "$list" | grep '^HISTORY')" = "HISTORY         1      0      0      0      1" ] || fail "the typed question is not there: $list"
 [ "$(echo "$list" | grep '^IMPORTED')" = "IMPORTED     3000      0      0      0   3000" ] || fail "imported: $list"
 [ "$(stat -c %s "$WORKDIR/TESTS.REC")" = $((3001 * 354)) ] || fail "questions share a record"
-send M
+send -l m
+send Enter
 wait_for "ENTER QUESTIONS"
 send 3
 wait_for_exit 0
