@@ -90,8 +90,9 @@ std::vector<BankRecord> read_bank_records(QuestionFile& file, const std::filesys
   file.open_question_file();
   std::vector<BankRecord> bank;
   bank.reserve(count);
+  ScanReads reads(file);  // in blocks, as the retrieval scan reads
   for (std::uintmax_t n = 1; n <= count; ++n) {
-    file.read_question(static_cast<int>(n));
+    reads.read_question(static_cast<int>(n));
     bank.push_back({file.is_empty_record(), file.record()});
   }
   file.close_all_files();
@@ -139,7 +140,7 @@ PrintOutcome batch_print(const PrintRequest& request, const std::filesystem::pat
   PrintOutcome outcome;
   NoScreen no_screen;
   TextConsole console(no_screen);
-  App app(console, ImageLibrary(dir), dir, make_printer_port(request.printer, dir));
+  App app(console, ImageLibrary(dir), dir, make_printer_port(request.printer, dir, request.paper));
   const std::vector<BankRecord> bank = read_bank_records(app.files, dir);
 
   std::vector<std::vector<int>> runs;

@@ -1,12 +1,14 @@
 // testbank print: a whole test printed without the screens, with the bytes
 // the interactive print-all run sends for the same answers.
 #include <cstdlib>
+#include <stdexcept>
 #include <ostream>
 #include <string>
 
 #include "cli/arguments.h"
 #include "cli/batch_print.h"
 #include "cli/commands.h"
+#include "console/printer/paper_size.h"
 #include "interchange/bank_text.h"
 
 namespace testbank {
@@ -33,7 +35,8 @@ const char* kHelp =
     "  --answer-copies N   N copies more of each answer sheet (implies --answers).\n"
     "  --printer DEST      where the pages go, as for the interactive program;\n"
     "                      default $TESTBANK_PRINTER, else PRINTER.TXT (appended).\n"
-    "  --paper a4|letter   the paper of a PDF destination.\n"
+    "  --paper a4|letter   the paper of a PDF or CUPS destination; default the\n"
+    "                      system's paper size (/etc/papersize), else a4.\n"
     "\n"
     "Exit status: 0 printed; 3 printed, but a question was refused as too long for\n"
     "its page (listed on standard error, and printed at the top of the next page);\n"
@@ -81,7 +84,7 @@ PrintRequest read_request(const std::vector<std::string>& argv) {
   r.answer_copies = count_option(args, "--answer-copies");
   r.answer_sheets = args.has("--answers") || args.has("--answer-copies");
   const std::string paper = args.value("--paper");
-  if (!paper.empty() && paper != "a4" && paper != "letter") throw UsageError("--paper is a4 or letter");
+  if (!paper.empty() && !paper_by_name(paper)) throw UsageError("--paper is a4 or letter");
   r.paper = paper;
   if (args.has("--printer")) {
     r.printer = args.value("--printer");
@@ -94,7 +97,12 @@ PrintRequest read_request(const std::vector<std::string>& argv) {
 
 int run_print(CommandContext& context) {
   const PrintRequest request = read_request(context.args);
-  const PrintOutcome outcome = batch_print(request, ".", context.err);
+  PrintOutcome outcome;
+  try {
+    outcome = batch_print(request, ".", context.err);
+  } catch (const std::invalid_argument& bad_destination) {
+    throw UsageError(bad_destination.what());
+  }
   for (const std::string& name : outcome.missing_names) {
     if (name == "?")
       context.err << "testbank print: TESTS.REC holds no questions\n";
