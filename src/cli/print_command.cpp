@@ -1,7 +1,6 @@
 // testbank print: a whole test printed without the screens, with the bytes
 // the interactive print-all run sends for the same answers.
 #include <cstdlib>
-#include <stdexcept>
 #include <ostream>
 #include <string>
 
@@ -97,12 +96,7 @@ PrintRequest read_request(const std::vector<std::string>& argv) {
 
 int run_print(CommandContext& context) {
   const PrintRequest request = read_request(context.args);
-  PrintOutcome outcome;
-  try {
-    outcome = batch_print(request, ".", context.err);
-  } catch (const std::invalid_argument& bad_destination) {
-    throw UsageError(bad_destination.what());
-  }
+  const PrintOutcome outcome = batch_print(request, ".", context.err);
   for (const std::string& name : outcome.missing_names) {
     if (name == "?")
       context.err << "testbank print: TESTS.REC holds no questions\n";
