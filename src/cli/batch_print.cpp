@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "base/runtime_failure.h"
+#include "cli/arguments.h"
+#include "console/printer/printer_timeout.h"
 #include "form/stored_question.h"
 #include "interchange/bank_text.h"
 #include "printing/printing.h"
@@ -139,7 +141,14 @@ PrintOutcome batch_print(const PrintRequest& request, const std::filesystem::pat
   PrintOutcome outcome;
   NoScreen no_screen;
   TextConsole console(no_screen);
-  App app(console, ImageLibrary(dir), dir, make_printer_port(request.printer, dir));
+  std::unique_ptr<PrinterPort> port;
+  try {
+    port = make_printer_port(request.printer, dir);
+    port->set_timeout(printer_timeout_from_environment());
+  } catch (const std::invalid_argument& bad) {
+    throw UsageError(bad.what());  // a destination that can never work
+  }
+  App app(console, ImageLibrary(dir), dir, std::move(port));
   const std::vector<BankRecord> bank = read_bank_records(app.files, dir);
 
   std::vector<std::vector<int>> runs;
