@@ -33,6 +33,7 @@ start_testbank() {
 ulimit -c 0
 printf 'SHELL BEFORE TESTBANK\n'
 before="\$(stty -g)"
+echo "\$before" >"$WORKDIR/stty.before"
 "$TESTBANK_BIN"
 status=\$?
 [ "\$(stty -g)" = "\$before" ] && echo "TTY:same" || echo "TTY:changed"
