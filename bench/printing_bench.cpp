@@ -55,6 +55,17 @@ class CountingPort : public PrinterPort {
   long& lines_;
 };
 
+// The same, standing for a spooler: the channel keeps each job's bytes
+// until the job is closed, so that a failed job can be sent again whole.
+class WholeJobPort : public CountingPort {
+ public:
+  WholeJobPort(long& bytes, long& lines, bool whole) : CountingPort(bytes, lines), whole_(whole) {}
+  bool whole_jobs() const override { return whole_; }
+
+ private:
+  bool whole_;
+};
+
 std::string fit(const std::string& text, int width) { return fit_width(text, width); }
 
 // Blocks of ten questions of each kind in turn, every field in use.
@@ -109,6 +120,24 @@ void BM_PrintAll10000ToNullPrinter(benchmark::State& state) {
                                                  benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PrintAll10000ToNullPrinter)->Unit(benchmark::kMillisecond);
+
+// The cost of keeping the job for a resend: one job of 10,000 questions,
+// closed at the end of each run; argument 1 keeps the job, 0 does not.
+void BM_PrintAll10000AsOneJob(benchmark::State& state) {
+  std::vector<QuestionRecord> records;
+  for (int n = 0; n < 10000; ++n) records.push_back(question(n));
+  PromptAnswers device({"N"});
+  TextConsole console(device);
+  long bytes = 0, lines = 0;
+  App app(console, ImageLibrary(), ".", std::make_unique<WholeJobPort>(bytes, lines, state.range(0) == 1));
+  for (auto _ : state) {
+    print_all(app, records);
+    app.printer.close();
+  }
+  state.counters["job_bytes"] = static_cast<double>(bytes) / state.iterations();
+  state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PrintAll10000AsOneJob)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // TESTS.REC holding the 10,000 questions and a DISPLAY.001, in a
 // directory of their own.
