@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "console/printer_channel.h"
+#include "console/printer/printer_channel.h"
 #include "printing/printing.h"
 #include "session/app.h"
-#include "session/dispatcher.h"
+#include "app/dispatcher.h"
 
 using namespace testbank;
 

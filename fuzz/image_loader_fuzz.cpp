@@ -2,7 +2,7 @@
 // image either lands inside the page or fails with a run-time failure.
 #include <cstdint>
 
-#include "console/runtime_failure.h"
+#include "base/runtime_failure.h"
 #include "console/screen_image.h"
 #include "fuzz_dir.h"
 

@@ -11,11 +11,11 @@
 #include <cstdint>
 #include <string>
 
-#include "console/printer_channel.h"
-#include "console/runtime_failure.h"
+#include "app/dispatcher.h"
+#include "base/runtime_failure.h"
+#include "console/printer/printer_channel.h"
 #include "fuzz_dir.h"
 #include "session/app.h"
-#include "session/dispatcher.h"
 #include "support/scripted_device.h"
 
 namespace {

@@ -22,6 +22,12 @@ need_packages() {
   fi
 }
 
+# The Debian packages the program itself needs to build (scripts/run,
+# scripts/package; scripts/test adds what the tests need).
+need_build_packages() {
+  need_packages g++ cmake make libncurses-dev
+}
+
 # build_tree DIR CMAKE_ARGS... : configures and builds DIR quietly; on
 # failure the build's output is shown.
 build_tree() {

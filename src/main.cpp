@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/terminal/terminal_device.h"
-#include "session/dispatcher.h"
+#include "app/dispatcher.h"
 
 using namespace testbank;
 

@@ -11,8 +11,8 @@
 #include <sstream>
 #include <string>
 
-#include "console/image_source.h"
-#include "console/runtime_failure.h"
+#include "image_source.h"
+#include "base/runtime_failure.h"
 #include "console/screen_image.h"
 
 using namespace testbank;

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "console/runtime_failure.h"
+#include "base/runtime_failure.h"
 
 namespace testbank {
 

@@ -2,7 +2,6 @@
 // display is drawn on ALTER.000 and the entry form takes over.
 #include "entry/entry_ops.h"
 #include "retrieval/question_display.h"
-#include "retrieval/retrieval_ops.h"
 #include "session/steps.h"
 
 namespace testbank {

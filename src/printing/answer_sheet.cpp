@@ -132,6 +132,7 @@ bool end_answer_page(App& app) {
                     " OF TEST - ", s.test_title});
   answer_line(app);
   answer_line(app);
+  app.printer.end_page();
   s.answer_line_count = 0;
   return offer_answer_copy(app);
 }

@@ -15,6 +15,7 @@ void print_footer(App& app) {
                   s.test_title});
   page_line(app);
   page_line(app);
+  app.printer.end_page();
 }
 
 // Blank lines until the count reaches the footer line. A page whose count

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/printer_channel.h"
+#include "console/printer/printer_channel.h"
 #include "session/app.h"
 #include "session/ops.h"
 

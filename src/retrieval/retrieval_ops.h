@@ -8,6 +8,5 @@ Next start_retrieval(App& app);
 Next scan_resume(App& app);
 Next scan_top(App& app);
 Next display_commands(App& app);
-Next begin_change_mode(App& app);
 
 }  // namespace testbank

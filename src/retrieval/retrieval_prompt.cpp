@@ -1,7 +1,7 @@
 // The data base name prompt on RETRIEVE.001, which begins every retrieval.
 #include "retrieval/key_text.h"
 #include "retrieval/retrieval_ops.h"
-#include "retrieval/test_setup.h"
+#include "retrieval/new_test_dialog.h"
 #include "session/steps.h"
 
 namespace testbank {

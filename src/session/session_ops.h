@@ -7,6 +7,5 @@ namespace testbank {
 Next start_up(App& app);
 Next show_main_menu(App& app);
 Next exit_program(App& app);
-Next show_help(App& app);
 
 }  // namespace testbank

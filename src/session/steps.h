@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "console/runtime_failure.h"
+#include "base/runtime_failure.h"
 #include "session/app.h"
 
 namespace testbank {

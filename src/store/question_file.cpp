@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "console/runtime_failure.h"
+#include "base/runtime_failure.h"
 
 namespace testbank {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "entry/field_table.h"
-#include "session/dispatcher.h"
+#include "app/dispatcher.h"
 #include "support/images.h"
 #include "support/scenario.h"
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "session/dispatcher.h"
+#include "app/dispatcher.h"
 
 namespace testbank::testing {
 

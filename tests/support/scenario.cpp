@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "session/dispatcher.h"
+#include "app/dispatcher.h"
 
 namespace testbank::testing {
 

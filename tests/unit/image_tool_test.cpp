@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "console/cp437.h"
-#include "console/image_source.h"
+#include "image_source.h"
 
 using namespace testbank;
 

@@ -2,7 +2,7 @@
 // column after a fault part-way through a line.
 #include <gtest/gtest.h>
 
-#include "console/printer_channel.h"
+#include "console/printer/printer_channel.h"
 
 using namespace testbank;
 
@@ -29,6 +29,7 @@ class PaperPort : public PrinterPort {
     paper_.bytes.append(bytes);
   }
   void close() override { ++paper_.closes; }
+  void end_page() override { paper_.bytes += "<page end>"; }
 
  private:
   Paper& paper_;
@@ -95,4 +96,15 @@ TEST(PrinterChannel, OpensOnFirstUseAndAgainAfterClose) {
   channel.printer_line();
   EXPECT_EQ(paper.opens, 2);
   EXPECT_EQ(paper.closes, 1);
+}
+
+TEST(PrinterChannel, PageEndReachesTheOpenPortBetweenLines) {
+  Paper paper;
+  PrinterChannel channel(std::make_unique<PaperPort>(paper));
+  channel.end_page();
+  EXPECT_EQ(paper.bytes, "") << "no page is open before the first line";
+  channel.printer_line({std::string("a")});
+  channel.end_page();
+  channel.printer_line({std::string("b")});
+  EXPECT_EQ(paper.bytes, "a" + kCrLf + "<page end>b" + kCrLf);
 }

@@ -12,8 +12,8 @@
 #include <sstream>
 #include <thread>
 
-#include "console/printer_channel.h"
-#include "console/printer_ports.h"
+#include "console/printer/printer_channel.h"
+#include "console/printer/printer_ports.h"
 
 using namespace testbank;
 

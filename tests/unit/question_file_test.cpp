@@ -11,7 +11,7 @@
 #include <sstream>
 #include <thread>
 
-#include "console/runtime_failure.h"
+#include "base/runtime_failure.h"
 #include "store/question_file.h"
 
 using namespace testbank;

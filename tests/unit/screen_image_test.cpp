@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "console/runtime_failure.h"
+#include "base/runtime_failure.h"
 #include "console/screen_image.h"
 #include "support/images.h"
 

@@ -1,4 +1,4 @@
-#include "console/printer_channel.h"
+#include "console/printer/printer_channel.h"
 
 #include "console/number_form.h"
 
@@ -27,6 +27,10 @@ void PrinterChannel::close() {
   open_ = false;
   column_ = 0;
   port_->close();
+}
+
+void PrinterChannel::end_page() {
+  if (open_) port_->end_page();
 }
 
 void PrinterChannel::put(char ch) {

@@ -7,7 +7,7 @@
 #include <csignal>
 #include <ctime>
 
-#include "console/printer_ports.h"
+#include "console/printer/printer_ports.h"
 
 namespace testbank {
 

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <optional>
 
-#include "console/printer_ports.h"
+#include "console/printer/printer_ports.h"
 
 namespace testbank {
 

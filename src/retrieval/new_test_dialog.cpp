@@ -1,4 +1,4 @@
-#include "retrieval/test_setup.h"
+#include "retrieval/new_test_dialog.h"
 
 #include "retrieval/key_text.h"
 #include "session/ops.h"

@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "console/runtime_failure.h"
+#include "base/runtime_failure.h"
 
 namespace testbank {
 
@@ -30,6 +30,9 @@ class PrinterPort {
   virtual void open() = 0;
   virtual void write(std::string_view bytes) = 0;
   virtual void close() = 0;
+  // A printed page ends here (after its footer and closing blank lines).
+  // Text ports ignore it; a paged port starts a new page.
+  virtual void end_page() {}
 };
 
 // destination: "" -> PRINTER.TXT in dir, appended; "|command args" -> a
@@ -53,6 +56,8 @@ class PrinterChannel {
   // Closes the printer (for a spooler: ends the job); the next printer_line
   // opens it again. Throws RuntimeFailure when the job failed.
   void close();
+  // Tells the port that the page ends after the lines sent so far.
+  void end_page();
   int column() const { return column_; }
 
  private:

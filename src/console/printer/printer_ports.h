@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/printer_channel.h"
+#include "console/printer/printer_channel.h"
 
 namespace testbank {
 

@@ -1,4 +1,4 @@
-#include "session/dispatcher.h"
+#include "app/dispatcher.h"
 
 #include "entry/entry_ops.h"
 #include "printing/printing_ops.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include "session/app.h"
 #include "session/ops.h"
-#include "console/runtime_failure.h"
+#include "base/runtime_failure.h"
 
 namespace testbank {
 

@@ -1,4 +1,4 @@
-#include "console/runtime_failure.h"
+#include "base/runtime_failure.h"
 
 #include <cerrno>
 

@@ -1,4 +1,4 @@
-#include "console/shell_words.h"
+#include "console/printer/shell_words.h"
 
 namespace testbank {
 

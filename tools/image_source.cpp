@@ -1,4 +1,4 @@
-#include "console/image_source.h"
+#include "image_source.h"
 
 #include <array>
 #include <map>

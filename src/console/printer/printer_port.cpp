@@ -1,7 +1,7 @@
 #include <optional>
 
-#include "console/printer_ports.h"
-#include "console/shell_words.h"
+#include "console/printer/printer_ports.h"
+#include "console/printer/shell_words.h"
 
 namespace testbank {
 

@@ -1,7 +1,7 @@
 // The two help pages, then back to where help was asked for: the question
 // display, or the field of the entry form that held the help word.
+#include "entry/entry_ops.h"
 #include "entry/field_table.h"
-#include "session/session_ops.h"
 #include "session/steps.h"
 
 namespace testbank {

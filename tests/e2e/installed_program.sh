@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# `cmake --install` into a fresh prefix gives a program that runs from there:
+# it answers --version and --help, its manual page renders, and in a working
+# directory far from the build it finds its screen images beside its own
+# bin/ and shows the intro and the menu.
+set -euo pipefail
+build="$(dirname "$(realpath "$1")")"
+prefix="$(mktemp -d)"
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$build" --prefix "$prefix" >/dev/null
+bin="$prefix/bin/testbank"
+
+for f in "$bin" "$prefix/share/testbank/screens/KORVAST.MEN" "$prefix/share/man/man1/testbank.1" \
+         "$prefix/share/doc/testbank/README.md" "$prefix/share/doc/testbank/LICENSE"; do
+  [ -e "$f" ] || { echo "FAIL: the install has no $f" >&2; exit 1; }
+done
+[[ "$("$bin" --version)" == "testbank "[0-9]* ]] || { echo "FAIL: installed --version" >&2; exit 1; }
+"$bin" --help | grep -q '^usage: testbank' || { echo "FAIL: installed --help" >&2; exit 1; }
+if command -v man >/dev/null; then
+  warnings="$(MANWIDTH=80 man -l "$prefix/share/man/man1/testbank.1" 2>&1 >/dev/null)"
+  [ -z "$warnings" ] || { echo "FAIL: the manual page renders with warnings: $warnings" >&2; exit 1; }
+fi
+
+source "$(dirname "$0")/lib/tmux.bash" "$bin"
+start_testbank
+pass_intro
+wait_for "ENTER QUESTIONS"
+send 3
+wait_for_exit 0
+echo "ok"
