@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "console/printer/printer_channel.h"
-#include "printing/printing.h"
+#include "printing/printing_ops.h"
 #include "session/app.h"
 #include "app/dispatcher.h"
 
@@ -88,7 +88,7 @@ void print_all(App& app, const std::vector<QuestionRecord>& records) {
   app.state.record_number = 1;
   while (app.state.record_number <= static_cast<int>(records.size())) {
     app.state.question = records[app.state.record_number - 1];
-    print_question_body(app);
+    print_question(app);
   }
 }
 
@@ -167,7 +167,7 @@ void BM_PageWithCopyAndAnswerSheet(benchmark::State& state) {
     start_test(app, std::string("P"));
     for (int n = 0; app.state.page_number == 0; ++n) {
       app.state.question = question(n);
-      print_question_body(app);
+      print_question(app);
     }
   }
   state.counters["bytes/page"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "console/terminal/terminal_device.h"
 #include "app/dispatcher.h"
 
@@ -17,6 +18,7 @@ namespace {
 
 const char* kUsage =
     "usage: testbank [--printer DESTINATION] [--soft-blink] [--help] [--version]\n"
+    "       testbank [-C DIR] COMMAND [ARGUMENTS]\n"
     "\n"
     "A full-screen question bank for teachers: enter questions into TESTS.REC,\n"
     "retrieve them by data base name and print tests. Files live in the working\n"
@@ -81,6 +83,8 @@ int parse_args(int argc, char** argv, Options& opt) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Subcommands and -C DIR come first; what is left is the interactive program's.
+  if (auto status = run_command_line(argc, argv, kUsage)) return *status;
   Options opt;
   if (int status = parse_args(argc, argv, opt); status >= 0) return status;
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {

@@ -1,7 +1,17 @@
 #pragma once
 // Key texts: one CP437 byte for an ordinary key, or NUL plus the PC scan
 // code byte for a key without a character.
+#include <cctype>
 #include <string>
+
+namespace testbank {
+
+// The key (or typed word) is the given letter, in either case.
+inline bool is_letter_key(const std::string& k, char letter) {
+  return k.size() == 1 && (k[0] == std::toupper(letter) || k[0] == std::tolower(letter));
+}
+
+}  // namespace testbank
 
 namespace testbank::key {
 

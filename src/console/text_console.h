@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/colours.h"
 #include "console/console_device.h"
 #include "console/screen.h"
 
@@ -21,10 +22,12 @@ class TextConsole {
   void locate(int row, int col) { screen_.move_cursor(row, col); }
   void locate(int row, int col, bool visible, int shape_first, int shape_last);
   void set_colour(int fg, int bg) { screen_.set_colour(fg, bg); }
+  void set_colour(Colour c) { set_colour(c.fg, c.bg); }
   void print_text(std::string_view text, bool continues = false);
   void print_number(double n, bool continues = false);
   // locate, set_colour and print_text, ending the line.
   void print_at(int row, int col, int fg, int bg, std::string_view text);
+  void print_at(Place at, Colour c, std::string_view text) { print_at(at.row, at.col, c.fg, c.bg, text); }
 
   std::string poll_key();
   std::string wait_any_key();

@@ -1,7 +1,9 @@
 // Change mode begins on the display screen with key C: the question on
-// display is drawn on ALTER.000 and the entry form takes over.
+// display is drawn on ALTER.000 and the entry form takes over. It goes back
+// to the display only through the scan (scan_resume), after a store.
+#include "entry/entry_form.h"
 #include "entry/entry_ops.h"
-#include "retrieval/question_display.h"
+#include "form/stored_question.h"
 #include "session/steps.h"
 
 namespace testbank {
@@ -18,7 +20,12 @@ Next begin_change_mode(App& app) {
     return {Op::display_commands};
   }
   show_image(app, "ALTER.000");
-  return load_question(app);
+  st.question = st.prev = app.files.record();
+  if (st.record_counter == 0) st.record_counter = 1;
+  app.console.set_colour(kValueColour);
+  print_in(app, field_spec(field::database_name).input, kValueColour, st.question.database_name);
+  draw_stored_question(app.console, st.question, st.prev);
+  return step_of(field::database_name);
 }
 
 }  // namespace testbank

@@ -14,7 +14,7 @@ Next open_entry_form(App& app) {
 void print_record_line(App& app) {
   TextConsole& con = app.console;
   con.locate(1, 9);
-  con.set_colour(kCounterColour.fg, kCounterColour.bg);
+  con.set_colour(kCounterColour);
   con.print_text("  RECORD #", true);
   con.print_number(app.state.record_counter, true);
   con.print_text(" ");
@@ -48,7 +48,7 @@ void kind_reset(App& app, const std::string& kind) {
   if (kind == "2") empty_fields(st, {blank1, blank2, blank3});
   if (kind == "3") empty_fields(st, {choice_a, choice_b, choice_c, answer});
   for (int f : kChoiceFields) redraw_twenty(app, f);
-  print_in(app, {21, 69}, kMaskColour, "___");
+  print_in(app, field_spec(answer).erase_at, kMaskColour, "___");
   print_in(app, field_spec(answer).input, kValueColour, st.prev.answer);
   for (int f : kBlankFields) redraw_twenty(app, f);
 }

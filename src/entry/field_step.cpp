@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 
+#include "console/keys.h"
 #include "entry/entry_form.h"
 #include "entry/entry_ops.h"
 
@@ -34,8 +35,6 @@ struct Field {
   std::string& prev;
 };
 
-bool is_word(const std::string& v, const char* lower, const char* upper) { return v == lower || v == upper; }
-
 // ---- Preambles ----------------------------------------------------------
 
 // Runs field n's preamble; a field that hands over to another step instead
@@ -45,15 +44,15 @@ std::optional<Next> preamble(App& app, int n) {
   const std::string& kind = st.question.question_type;
   switch (n) {
     case field::database_name:
-      if (!in_change_mode(st)) print_record_line(app);
+      if (!in_change_mode(st.mode)) print_record_line(app);
       break;
     case field::line1:
       // The label shows in whatever colour was set last.
       if (std::string label = kind_label(kind); !label.empty()) {
-        app.console.locate(6, 32);
+        app.console.locate(kKindLabelAt.row, kKindLabelAt.col);
         app.console.print_text(label);
       }
-      if (!in_change_mode(st)) print_record_line(app);
+      if (!in_change_mode(st.mode)) print_record_line(app);
       break;
     case field::choice_a:  // the choice routing
       if (kind == "1") return step_of(field::answer);
@@ -68,7 +67,7 @@ std::optional<Next> preamble(App& app, int n) {
 
 void read_value(Field& f) {
   TextConsole& con = f.app.console;
-  con.set_colour(kInputColour.fg, kInputColour.bg);
+  con.set_colour(kInputColour);
   con.locate(f.layout.input.row, f.layout.input.col, false, 3, 7);
   f.value = con.line_input();
 }
@@ -88,14 +87,15 @@ Verdict too_long(Field& f) {
 
 void show_need_name(App& app) {
   app.console.beep();
-  print_in(app, {3, 46}, kAlertColour, "NEED NAME");
+  Place name_at = field_spec(kNameField).input;
+  print_in(app, name_at, kAlertColour, "NEED NAME");
   app.console.pause(2);
-  print_in(app, {3, 46}, kMaskColour, std::string(10, '_'));
+  print_in(app, name_at, kMaskColour, std::string(kSearchKeyLength, '_'));
 }
 
 // S typed as the name while there is no name to save under.
 Verdict short_need_name(Field& f) {
-  if (!is_word(f.value, "s", "S") || !f.prev.empty()) return kGoOn;
+  if (!is_letter_key(f.value, 's') || !f.prev.empty()) return kGoOn;
   show_need_name(f.app);
   return leave_to(step_of(f.n));
 }
@@ -104,7 +104,7 @@ Verdict short_need_name(Field& f) {
 Verdict long_need_name(Field& f) {
   if (f.value != " " && !(f.value.empty() && f.prev.empty())) return kGoOn;
   show_need_name(f.app);
-  print_in(f.app, {3, 46}, kValueColour, f.prev);
+  print_in(f.app, f.layout.input, kValueColour, f.prev);
   return leave_to(step_of(f.n));
 }
 
@@ -115,7 +115,7 @@ Verdict leave_change_mode(Field& f) {
   return leave_to({Op::start_retrieval});
 }
 
-Verdict help(Field& f) { return is_word(f.value, "h", "H") ? leave_to({Op::show_help}) : kGoOn; }
+Verdict help(Field& f) { return is_letter_key(f.value, 'h') ? leave_to({Op::show_help}) : kGoOn; }
 
 int backup_target(const Field& f) {
   if (f.n == kAnswerField && f.app.state.question.question_type == "1") return field::line2;
@@ -123,22 +123,22 @@ int backup_target(const Field& f) {
 }
 
 Verdict back_up(Field& f) {
-  if (!is_word(f.value, "bu", "BU")) return kGoOn;
+  if (f.value != "bu" && f.value != "BU") return kGoOn;
   f.value = f.prev;
   if (f.value.empty()) {
     print_in(f.app, f.layout.backup_mask_at, kMaskColour, f.layout.backup_mask);
   } else {
     // The kind and the answer first clear the mask they may be showing.
-    if (f.n == kKindField) print_in(f.app, {6, 5}, kMaskColour, "   ");
-    if (f.n == kAnswerField) print_in(f.app, {21, 70}, kMaskColour, "  ");
+    if (f.n == kKindField) print_in(f.app, f.layout.erase_at, kMaskColour, "   ");
+    if (f.n == kAnswerField) print_in(f.app, f.layout.input, kMaskColour, "  ");
     print_in(f.app, f.layout.input, kValueColour, f.value);
   }
   return leave_to(step_of(backup_target(f)));
 }
 
-Verdict quit(Field& f) { return is_word(f.value, "q", "Q") ? leave_to({Op::exit_program}) : kGoOn; }
+Verdict quit(Field& f) { return is_letter_key(f.value, 'q') ? leave_to({Op::exit_program}) : kGoOn; }
 
-Verdict menu(Field& f) { return is_word(f.value, "m", "M") ? leave_to({Op::show_main_menu}) : kGoOn; }
+Verdict menu(Field& f) { return is_letter_key(f.value, 'm') ? leave_to({Op::show_main_menu}) : kGoOn; }
 
 // Enter alone where nothing can be fallen back on.
 Verdict refuse_empty(Field& f) {
@@ -155,21 +155,21 @@ Verdict fall_back(Field& f) {
 
 Verdict blank_answer(Field& f) {
   if (f.value != " " && f.value != "  " && !(f.value.empty() && f.prev.empty())) return kGoOn;
-  print_in(f.app, {21, 69}, kAlertColour, " ? ");
+  print_in(f.app, f.layout.erase_at, kAlertColour, " ? ");
   f.app.console.beep();
   f.app.console.pause(2);
-  print_in(f.app, {21, 69}, kMaskColour, "___");
+  print_in(f.app, f.layout.erase_at, kMaskColour, "___");
   return kInputAgain;
 }
 
 Verdict save(Field& f) {
-  if (!is_word(f.value, "s", "S")) return kGoOn;
+  if (!is_letter_key(f.value, 's')) return kGoOn;
   f.value = f.prev;
   if (f.n == kNameField) {
     print_in(f.app, f.layout.input, kValueColour, "_");
     print_in(f.app, f.layout.input, kValueColour, f.value);
   } else if (f.n == kKindField) {
-    print_in(f.app, {6, 5}, kMaskColour, "__");
+    print_in(f.app, f.layout.erase_at, kMaskColour, "__");
     print_in(f.app, f.layout.input, kMaskColour, f.value);
   } else {
     print_in(f.app, f.layout.input, kMaskColour, "_");
@@ -179,17 +179,17 @@ Verdict save(Field& f) {
 }
 
 Verdict kind_test(Field& f) {
-  if (f.value == "1" || f.value == "2" || f.value == "3") return kGoOn;
+  if (is_kind(f.value)) return kGoOn;
   f.app.console.beep();
-  print_in(f.app, {6, 5}, kMaskColour, "___");
+  print_in(f.app, f.layout.erase_at, kMaskColour, "___");
   return kInputAgain;
 }
 
 void draw_accepted_kind(Field& f) {
-  print_in(f.app, {6, 29}, kValueColour, std::string(28, ' '));
-  print_in(f.app, {6, 5}, kValueColour, std::string(4, ' '));
+  print_in(f.app, kKindLabelEraseAt, kValueColour, std::string(28, ' '));
+  print_in(f.app, f.layout.erase_at, kValueColour, std::string(4, ' '));
   print_in(f.app, f.layout.input, kValueColour, f.value);
-  print_in(f.app, {6, 32}, kValueColour, kind_label(f.value));
+  print_in(f.app, kKindLabelAt, kValueColour, kind_label(f.value));
 }
 
 Verdict accept(Field& f) {

@@ -1,22 +1,21 @@
 // The two help pages, then back to where help was asked for: the question
 // display, or the field of the entry form that held the help word.
+#include "console/keys.h"
 #include "entry/entry_ops.h"
-#include "entry/field_table.h"
+#include "form/field_table.h"
 #include "session/steps.h"
 
 namespace testbank {
 
 namespace {
 
-void print_value(App& app, Place at, const std::string& text) {
-  app.console.print_at(at.row, at.col, 15, 1, text);
-}
+void print_value(App& app, Place at, const std::string& text) { app.console.print_at(at, kValueColour, text); }
 
 // Where the previous kind's label starts on the rebuilt form.
 int label_column(const std::string& kind) {
-  if (kind == "2") return 31;
-  if (kind == "3") return 29;
-  return 32;
+  if (kind == "2") return kKindLabelAt.col - 1;
+  if (kind == "3") return kKindLabelAt.col - 3;
+  return kKindLabelAt.col;
 }
 
 // The entry form image with every previous value drawn on it, in 15/1.
@@ -24,12 +23,11 @@ void rebuild_form(App& app) {
   const QuestionRecord& prev = app.state.prev;
   show_image(app, "TESTFILL.000");
   for (int f = kFirstField; f <= kLastField; ++f) {
-    if (f == field::question_type) print_value(app, {6, 5}, "   ");
-    if (f == field::answer) print_value(app, {21, 69}, "   ");
+    if (f == field::question_type || f == field::answer) print_value(app, field_spec(f).erase_at, "   ");
     print_value(app, field_spec(f).input, prev.field(f));
     if (f == field::question_type) {
       std::string label = kind_label(prev.question_type);
-      if (!label.empty()) print_value(app, {6, label_column(prev.question_type)}, label);
+      if (!label.empty()) print_value(app, {kKindLabelAt.row, label_column(prev.question_type)}, label);
     }
   }
 }
@@ -37,7 +35,7 @@ void rebuild_form(App& app) {
 // The first field, in record order, whose value is the help word; 0 if none.
 int field_holding_help_word(const QuestionRecord& q) {
   for (int f = kFirstField; f <= kLastField; ++f)
-    if (q.field(f) == "h" || q.field(f) == "H") return f;
+    if (is_letter_key(q.field(f), 'h')) return f;
   return 0;
 }
 
@@ -49,8 +47,8 @@ Next show_help(App& app) {
   st.help_key = app.console.wait_any_key();
   show_image(app, "HELP.001");
   st.help_key = app.console.wait_any_key();
-  app.console.set_colour(15, 1);
-  if (st.mode == "h" || st.mode == "H") return {Op::scan_resume};
+  app.console.set_colour(kValueColour);
+  if (is_letter_key(st.mode, 'h')) return {Op::scan_resume};
   rebuild_form(app);
   int f = field_holding_help_word(st.question);
   if (f == 0) {

@@ -1,4 +1,5 @@
 // The save prompt: save the question, redo it, quit or go to the main menu.
+#include "console/keys.h"
 #include "entry/entry_form.h"
 #include "entry/entry_ops.h"
 
@@ -27,10 +28,10 @@ Next save_prompt(App& app) {
   std::string& k = app.state.save_key = poll_until_key(con);
   con.beep();
   print_prompt(app, std::string(26, ' '), std::string(26, ' '), kValueColour);
-  if (k == "q" || k == "Q") return {Op::exit_program};
-  if (k == "m" || k == "M") return {Op::show_main_menu};
-  if (k == "s" || k == "S") return {Op::store_question};
-  if (k == "r" || k == "R") return step_of(field::database_name);
+  if (is_letter_key(k, 'q')) return {Op::exit_program};
+  if (is_letter_key(k, 'm')) return {Op::show_main_menu};
+  if (is_letter_key(k, 's')) return {Op::store_question};
+  if (is_letter_key(k, 'r')) return step_of(field::database_name);
   con.beep();
   return {Op::save_prompt};
 }

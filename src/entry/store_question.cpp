@@ -9,8 +9,6 @@ namespace testbank {
 
 namespace {
 
-constexpr int kSearchKeyLength = 10;
-
 void print_banners(App& app, const std::string& line10, const std::string& line11, Colour c) {
   print_in(app, {10, 24}, c, line10);
   print_in(app, {11, 24}, c, line11);
@@ -36,12 +34,13 @@ Next clear_for_next_question(App& app) {
     st.prev.field(f).clear();
   }
   show_image(app, "TESTFILL.000");
-  print_in(app, {3, 46}, kValueColour, std::string(10, ' '));
-  print_in(app, {3, 46}, kValueColour, st.question.database_name);
-  print_in(app, {6, 5}, kValueColour, "   ");
-  print_in(app, {6, 6}, kValueColour, st.question.question_type);
-  print_in(app, {9, 5}, kValueColour, std::string(72, ' '));
-  print_in(app, {9, 5}, kValueColour, st.question.data_line);
+  using namespace field;
+  print_in(app, field_spec(database_name).input, kValueColour, std::string(kSearchKeyLength, ' '));
+  print_in(app, field_spec(database_name).input, kValueColour, st.question.database_name);
+  print_in(app, field_spec(question_type).erase_at, kValueColour, "   ");
+  print_in(app, field_spec(question_type).input, kValueColour, st.question.question_type);
+  print_in(app, field_spec(data_line).input, kValueColour, std::string(72, ' '));
+  print_in(app, field_spec(data_line).input, kValueColour, st.question.data_line);
   return step_of(field::line1);
 }
 
@@ -81,7 +80,7 @@ Next store_change(App& app) {
 Next store_question(App& app) {
   print_banners(app, "  SAVING  ", "   DATA   ", kAlertColour);
   app.console.pause(1);
-  return in_change_mode(app.state) ? store_change(app) : store_new(app);
+  return in_change_mode(app.state.mode) ? store_change(app) : store_new(app);
 }
 
 }  // namespace testbank

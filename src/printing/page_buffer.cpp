@@ -14,24 +14,23 @@ int next_slot(const std::string& count) {
 
 }  // namespace
 
-void buffer_question(App& app) {
-  SessionState& s = app.state;
-  if (s.answer_number == 0) s.answer_number = s.question_number - 1;
+void buffer_question(SessionState& s) {
+  int& answer_number = s.answer_sheet.number;
+  if (answer_number == 0) answer_number = s.question_sheet.number - 1;
   int slot = next_slot(s.buffer_count);
   s.buffer_count = std::to_string(slot);
   s.slots[slot] = s.question;
 }
 
-void fetch_slot(App& app) { app.state.work_slot = app.state.slots[app.state.slot_index]; }
+void fetch_slot(SessionState& s) { s.work_slot = s.slots[s.slot_index]; }
 
-void load_work_slot(App& app) { app.state.question = app.state.work_slot; }
+void load_work_slot(SessionState& s) { s.question = s.work_slot; }
 
-void clear_page_buffer(App& app) {
-  SessionState& s = app.state;
+void clear_page_buffer(SessionState& s) {
   s.work_slot.database_name.clear();
   for (int n = 1; n <= kPageBufferSlots; ++n) s.slots[n].database_name.clear();
   s.buffer_count.clear();
-  s.answer_number = 0;
+  s.answer_sheet.number = 0;
 }
 
 }  // namespace testbank

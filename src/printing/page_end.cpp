@@ -1,84 +1,166 @@
-// After each question: does the page go on? And the page end: blank lines
-// down to the footer, the footer with the page number and the test title,
-// then the copies and answer prompts.
+// The page-end driver. After each question: does the page go on? At the
+// page end: blank lines down to the footer, the footer with the page number
+// and the test title, then the copies of the page and its answer sheets,
+// each a loop over the page buffer.
+#include "printing/layout.h"
+#include "printing/page_buffer.h"
 #include "printing/printing.h"
-#include "retrieval/page_length_choice.h"
+#include "printing/printing_ops.h"
+#include "session/steps.h"
 
 namespace testbank {
 
 namespace {
 
-// The footer line and the two blank lines after it.
-void print_footer(App& app) {
+void send(App& app, const PrintLines& lines) {
+  for (const PrintLine& line : lines) print_line(app, line);
+}
+
+void ensure_page_length(App& app, PrintAnswers& answers) {
+  while (app.state.page_length == 0) answers.choose_page_length();
+}
+
+// The footer and the end of the page as the printer sees it.
+void close_sheet(App& app, Sheet& sheet, const PrintLine& footer) {
   SessionState& s = app.state;
-  page_line(app, {std::string(19, ' ') + "QUESTIONS  -  PAGE #", double(s.page_number), "OF TEST - ",
-                  s.test_title});
-  page_line(app);
-  page_line(app);
+  s.footer_line = footer_line_of(s.page_length);
+  s.page_end_line = page_end_line_of(s.page_length);
+  send(app, page_end_lines(sheet, s.footer_line, footer));
   app.printer.end_page();
 }
 
-// Blank lines until the count reaches the footer line. A page whose count
-// has passed it already gets one blank line, and its footer right after.
-void fill_to_footer(App& app) {
+// One question of the page or of a copy; false when it was refused.
+bool print_on_page(App& app, PrintAnswers& answers) {
   SessionState& s = app.state;
-  do {
-    page_line(app);
-    s.footer_line = s.page_length + 8;
-    s.page_end_line = s.page_length + 11;
-  } while (s.line_count < s.footer_line + 1);
+  if (!question_fits(s.question_sheet, s.question, s.page_length)) {
+    answers.too_long();
+    return false;
+  }
+  PrintLines lines = question_lines(s.question_sheet, s.question);
+  install_printer_recovery(app);
+  send(app, lines);
+  return true;
+}
+
+// An extra copy of the page from the page buffer, with the page's own
+// numbering and page number. A copy that fills its page, or meets a
+// question too long for it, stops there and gets its footer.
+void print_test_copy(App& app, PrintAnswers& answers) {
+  SessionState& s = app.state;
+  Sheet& page = s.question_sheet;
+  page.line_count = 0;
+  page.section_type.clear();
+  page.number = s.answer_sheet.number;
+  for (s.slot_index = 1; s.slot_index != kPageBufferSlots + 1;) {
+    fetch_slot(s);
+    if (s.work_slot.database_name.empty()) break;
+    load_work_slot(s);
+    ++s.slot_index;
+    if (!print_on_page(app, answers) || page_full(page, s.page_length)) break;
+  }
+  close_sheet(app, page, question_footer(s.page_number, s.test_title));
+}
+
+// The answer sheet of the page, and its further copies, each numbered from
+// the page's first number.
+void print_answer_sheets(App& app, PrintAnswers& answers) {
+  SessionState& s = app.state;
+  Sheet& sheet = s.answer_sheet;
+  for (;;) {
+    s.first_answer_number = sheet.number;
+    for (s.slot_index = 1; s.slot_index != kPageBufferSlots + 1; ++s.slot_index) {
+      fetch_slot(s);
+      if (s.work_slot.database_name.empty()) break;
+      send(app, answer_lines(sheet, s.work_slot));
+    }
+    close_sheet(app, sheet, answer_footer(s.page_number, s.test_title));
+    sheet.line_count = 0;
+    if (!answers.another_answer_copy(s.answer_copies_printed)) return;
+    ++s.answer_copies_printed;
+    // The question page's header tracker goes too: the next page opens its
+    // section without a change of numbering.
+    s.question_sheet.section_type.clear();
+    sheet.current_section.clear();
+    sheet.number = s.first_answer_number;
+  }
+}
+
+// The prompts after a page's footer: copies until declined, then the
+// answer sheet; a wrong key at the answer-sheet prompt asks for copies
+// again. The page buffer is emptied once the page's answers are done.
+void run_page_end(App& app, PrintAnswers& answers) {
+  SessionState& s = app.state;
+  for (;;) {
+    if (s.test_copies_printed == 0) s.test_copies_printed = 1;
+    Reply copy = answers.another_test_copy(s.test_copies_printed);
+    if (copy == Reply::yes) {
+      ++s.test_copies_printed;
+      print_test_copy(app, answers);
+      continue;
+    }
+    if (copy == Reply::other) continue;
+    s.test_copies_printed = 0;
+    Reply sheet = answers.answer_sheet(s.answer_copies_printed);
+    if (sheet == Reply::other) continue;
+    if (sheet == Reply::yes) {
+      s.answer_copies_printed = 1;
+      print_answer_sheets(app, answers);
+    }
+    s.answer_copies_printed = 0;
+    clear_page_buffer(s);
+    return;
+  }
+}
+
+Next continue_after_question(App& app, PrintAnswers& answers) {
+  SessionState& s = app.state;
+  if (page_full(s.question_sheet, s.page_length)) return end_page(app, answers);
+  if (s.mode == "A") {
+    ++s.record_number;
+    return {Op::scan_resume};
+  }
+  return {Op::display_commands};
 }
 
 }  // namespace
 
-void ensure_page_length(App& app) {
-  while (app.state.page_length == 0) choose_page_length(app);
-}
-
-PrintFlow continue_after_question(App& app) {
+Next print_question(App& app, PrintAnswers& answers) {
   SessionState& s = app.state;
-  if (s.line_count > s.page_length + 1) return end_page_loop(app);
-  if (s.copy_in_progress == "Y") return PrintFlow::next_slot;
-  if (s.mode == "A") {
-    ++s.record_number;
-    return PrintFlow::scan_resume;
+  ensure_page_length(app, answers);
+  if (!print_on_page(app, answers)) {
+    // Print all meets the refused question again as the first of the
+    // next page.
+    if (s.mode == "A") --s.record_number;
+    return end_page(app, answers);
   }
-  return PrintFlow::display_commands;
+  buffer_question(s);
+  return continue_after_question(app, answers);
 }
 
-PrintFlow end_page_loop(App& app) {
+Next end_page(App& app, PrintAnswers& answers) {
   SessionState& s = app.state;
-  ensure_page_length(app);  // a page numbered before any question was printed
-  fill_to_footer(app);
-  if (s.mode == "#") {  // the page numbered on request
-    s.mode.clear();
-    ++s.page_number;
-    print_footer(app);
-    offer_test_copies(app);
-    s.mode.clear();
-    s.line_count = 0;
-    return PrintFlow::display_commands;
-  }
-  if (s.copy_in_progress == "Y") {  // an extra copy: the page's own number
-    print_footer(app);
-    return PrintFlow::copy_done;
-  }
-  ++s.page_number;  // a page closed by printing
-  print_footer(app);
-  offer_test_copies(app);
-  s.line_count = 0;
-  if (s.mode == "A") {
+  ensure_page_length(app, answers);  // a page numbered before any question was printed
+  const bool on_request = s.mode == "#";
+  if (on_request) s.mode.clear();
+  ++s.page_number;
+  close_sheet(app, s.question_sheet, question_footer(s.page_number, s.test_title));
+  run_page_end(app, answers);
+  s.question_sheet.line_count = 0;
+  if (!on_request && s.mode == "A") {
     ++s.record_number;
-    return PrintFlow::scan_resume;
+    return {Op::scan_resume};
   }
-  return PrintFlow::display_commands;
-}
-
-Next next_after(PrintFlow flow) {
-  if (flow == PrintFlow::scan_resume) return {Op::scan_resume};
   return {Op::display_commands};
 }
 
-Next end_page(App& app) { return next_after(end_page_loop(app)); }
+Next print_question(App& app) {
+  ScreenAnswers answers(app);
+  return print_question(app, answers);
+}
+
+Next end_page(App& app) {
+  ScreenAnswers answers(app);
+  return end_page(app, answers);
+}
 
 }  // namespace testbank

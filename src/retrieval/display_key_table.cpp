@@ -8,27 +8,25 @@
 
 namespace testbank {
 
-using namespace std::string_literals;  // "A"s: GCC 12 warns wrongly on assigning a plain literal
-
 namespace {
 
 Next start_print_all(SessionState& st) {
   st.record_number = 1;
   st.record_counter = 0;
-  st.print_all_state = "1"s;
-  st.mode = "A"s;
+  st.print_all_state = "1";
+  st.mode = "A";
   return {Op::scan_resume};
 }
 
 Next start_print_mode(App& app) {
-  app.state.print_mode = app.state.mode = "P"s;
+  app.state.print_mode = app.state.mode = "P";
   show_print_mode_line(app);
   return {Op::print_question};
 }
 
 Next number_the_page(App& app, void (*announce)(App&)) {
   announce(app);
-  app.state.mode = "#"s;
+  app.state.mode = "#";
   return {Op::end_page};
 }
 

@@ -1,14 +1,10 @@
 #pragma once
 // Small tests on key texts and on `mode`, shared by the retrieval screens.
-#include <cctype>
 #include <string>
 
-namespace testbank {
+#include "console/keys.h"
 
-// The key is the given letter, typed in either case.
-inline bool is_letter_key(const std::string& k, char letter) {
-  return k.size() == 1 && (k[0] == std::toupper(letter) || k[0] == std::tolower(letter));
-}
+namespace testbank {
 
 // The last character of a key text is one of the two: for an extended key
 // (NUL, scan code) that is its scan code, so Right arrow ends in 'M'.
@@ -17,6 +13,5 @@ inline bool ends_in(const std::string& text, char a, char b) {
 }
 inline bool moves_next(const std::string& mode) { return ends_in(mode, 'M', 'm'); }
 inline bool moves_previous(const std::string& mode) { return ends_in(mode, 'K', 'k'); }
-inline bool in_change_mode(const std::string& mode) { return mode == "c" || mode == "C"; }
 
 }  // namespace testbank

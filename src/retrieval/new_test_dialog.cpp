@@ -21,24 +21,25 @@ bool blank_title(const std::string& t) { return t.find_first_not_of(' ') == std:
 // A new test: its numbering, pages, trackers and page buffer start afresh.
 // page_length, line_count, the copy counters and the slots themselves stay.
 void start_new_test(SessionState& st) {
-  st.buffer_count = st.current_section = st.answer_section_type = st.section_type =
-      st.answer_section_printed = "";
+  st.buffer_count = "";
+  st.question_sheet.current_section = st.question_sheet.section_type = "";
+  st.answer_sheet.current_section = st.answer_sheet.section_type = "";
 }
 
 void read_test_title(App& app) {
   TextConsole& con = app.console;
   SessionState& st = app.state;
   for (;;) {
-    st.answer_number = st.question_number = st.page_number = 0;
+    st.answer_sheet.number = st.question_sheet.number = st.page_number = 0;
     st.record_counter = 0;
-    con.set_colour(15, 6);
+    con.set_colour(kDialogColour);
     con.locate(kTitleRow, kTitleCol, false, 3, 7);
     st.test_title = con.line_input();
     if (st.test_title.size() > kLongestTitle) {
       con.beep();
-      con.print_at(kTitleRow, kTitleCol, 31, 4, " TOO LONG ");
+      con.print_at({kTitleRow, kTitleCol}, kAlertColour, " TOO LONG ");
       con.pause(2);
-      con.print_at(kTitleRow, kTitleCol, 15, 6, "__________  ");
+      con.print_at({kTitleRow, kTitleCol}, kDialogColour, "__________  ");
       continue;
     }
     leave_on_quit_or_menu(st.test_title);
@@ -58,7 +59,7 @@ void run_test_setup(App& app) {
   for (;;) {
     show_image(app, "RESET.000");  // again on every poll that finds no key
     st.mode = "";
-    con.set_colour(15, 6);
+    con.set_colour(kDialogColour);
     con.locate(kTitleRow, 29, false, 3, 7);
     const std::string& k = st.setup_key = con.poll_key();
     if (k.empty()) continue;

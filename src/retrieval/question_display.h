@@ -1,6 +1,6 @@
 #pragma once
 // Showing the question the scan has found: on DISPLAY.001 with its position
-// counter and FOR line, or, in change mode, on ALTER.000 (already shown).
+// counter and FOR line.
 #include "session/app.h"
 #include "session/ops.h"
 
@@ -12,8 +12,7 @@ Next show_question(App& app);
 
 // Copies the record just read into the current question and its previous
 // values, moves record_counter by `mode`, draws every field at its full
-// stored width, then goes to the display commands, or in change mode to the
-// first field of the entry form.
+// stored width, then goes to the display commands.
 Next load_question(App& app);
 
 }  // namespace testbank

@@ -16,7 +16,7 @@ void read_typed_name(App& app) {
     st.all_records = "";
     st.saved_record_number = 0;
     show_image(app, "RETRIEVE.001");
-    con.set_colour(15, 6);
+    con.set_colour(kDialogColour);
     con.locate(15, 35);
     st.typed_name = con.line_input();  // any length; the search key cuts it to 10
     if (is_letter_key(st.typed_name, 'q')) throw Leave{{Op::exit_program}};

@@ -9,18 +9,16 @@
 
 namespace testbank {
 
-using namespace std::string_literals;  // "1"s: GCC 12 warns wrongly on assigning a plain literal
-
 namespace {
 
 std::string record_name(const App& app) {
   const RecordBytes& area = app.files.record_area();
-  return std::string(area.data(), kFieldLayout[1].width);
+  return std::string(area.data(), kSearchKeyLength);
 }
 
 Next not_found(App& app) {
   app.console.beep();
-  app.console.print_at(10, 16, 31, 4, " THIS DATA BASE NAME COULD NOT BE FOUND IN THE FILE ");
+  app.console.print_at({10, 16}, kAlertColour, " THIS DATA BASE NAME COULD NOT BE FOUND IN THE FILE ");
   app.console.pause(3);
   return {Op::start_retrieval};
 }
@@ -42,7 +40,7 @@ Next scan(App& app, bool at_loop_top) {
     back_to_shown = true;
   };
   for (;;) {
-    if (at_loop_top && st.search_key == kAllRecordsKey) st.all_records = "1"s;
+    if (at_loop_top && st.search_key == kAllRecordsKey) st.all_records = "1";
     at_loop_top = false;
     run_step(app, [&] { app.files.read_question(st.record_number); });
     const bool empty = app.files.is_empty_record();

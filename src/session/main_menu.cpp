@@ -1,3 +1,4 @@
+#include "console/keys.h"
 #include "session/session_ops.h"
 #include "session/steps.h"
 
@@ -7,7 +8,7 @@ Next show_main_menu(App& app) {
   reset_session(app);
   show_image(app, "KORVAST.MEN");
   std::string& k = app.state.menu_key = app.console.wait_any_key();
-  if (k == "Q" || k == "q") return {Op::exit_program};
+  if (is_letter_key(k, 'q')) return {Op::exit_program};
   if (k == "1") return {Op::open_entry_form};
   if (k == "2") return {Op::start_retrieval};
   if (k == "3") return {Op::exit_program};
@@ -16,7 +17,7 @@ Next show_main_menu(App& app) {
 }
 
 Next exit_program(App& app) {
-  app.console.set_colour(7, 0);
+  app.console.set_colour(kPlainColour);
   app.console.clear_screen();
   app.files.close_all_files();
   app.printer.close();

@@ -4,11 +4,15 @@
 #include <array>
 #include <string>
 
+#include "session/sheet.h"
 #include "store/question_record.h"
 
 namespace testbank {
 
 inline constexpr int kPageBufferSlots = 28;
+
+// mode "c" or "C": a stored question is being changed.
+inline bool in_change_mode(const std::string& mode) { return mode == "c" || mode == "C"; }
 
 struct SessionState {
   // Current question and the previous value of each field (prev.database_name
@@ -37,11 +41,9 @@ struct SessionState {
   std::string setup_key;
   std::string page_length_key;
 
-  // Question sheet.
-  int line_count = 0;
-  int question_number = 0;
-  std::string section_type;
-  std::string current_section;
+  // Question sheet: line_count, question_number (as number), section_type
+  // and current_section of the page being printed.
+  Sheet question_sheet;
 
   // Page end.
   int page_number = 0;
@@ -58,14 +60,13 @@ struct SessionState {
   std::string copy_in_progress;
   int test_copies_printed = 0;
 
-  // Answer sheets.
-  int answer_number = 0;
+  // Answer sheets: answer_line_count, answer_number (as number; first the
+  // number of the page's first question), answer_section_printed (as
+  // section_type) and answer_section_type (as current_section).
+  Sheet answer_sheet;
   int first_answer_number = 0;
   int answer_copies_printed = 0;
   std::string answer_sheet_choice;
-  std::string answer_section_type;
-  std::string answer_section_printed;
-  int answer_line_count = 0;
   std::string answer_copy_key;
 
   // Save prompt, help, start-up and main menu keys.

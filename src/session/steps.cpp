@@ -7,9 +7,9 @@ namespace testbank {
 void printer_fault_recovery(App& app, const RuntimeFailure& failure) {
   TextConsole& con = app.console;
   con.beep();
-  con.print_at(1, 1, 31, 4, " CHECK PRINTER ");
+  con.print_at({1, 1}, kAlertColour, " CHECK PRINTER ");
   std::string k = con.wait_any_key();
-  con.print_at(1, 1, 14, 0, std::string(16, ' '));
+  con.print_at({1, 1}, kCounterColour, std::string(16, ' '));
   if (k == key::esc && !failure.printer_fault) throw failure;
 }
 

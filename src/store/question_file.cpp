@@ -16,7 +16,6 @@ namespace {
 
 constexpr const char* kQuestionFileName = "TESTS.REC";
 constexpr const char* kKeyFileName = "TEMP1";
-constexpr int kKeyLength = 10;
 constexpr int kRecordsPerBlock = 256;  // the free-record search reads this many at once
 
 [[noreturn]] void fail(const std::string& where) {
@@ -172,16 +171,16 @@ std::string QuestionFile::pad_search_key(const std::string& typed) {
   const char* where = "pad_search_key TEMP1";
   close_all_files();
   auto path = dir_ / kKeyFileName;
-  std::string field = fit_width(typed, kKeyLength);
+  std::string field = fit_width(typed, kSearchKeyLength);
   {
     // Truncated first: TEMP1 is one 10-byte record, whatever it held before.
     ScopedFd out(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644), where);
-    write_at(out.fd, field.data(), kKeyLength, 0, where);
+    write_at(out.fd, field.data(), kSearchKeyLength, 0, where);
   }
   ScopedFd in(::open(path.c_str(), O_RDONLY | O_CLOEXEC), where);
-  char buf[kKeyLength];
-  read_at(in.fd, buf, kKeyLength, 0, where);
-  return std::string(buf, kKeyLength);
+  char buf[kSearchKeyLength];
+  read_at(in.fd, buf, kSearchKeyLength, 0, where);
+  return std::string(buf, kSearchKeyLength);
 }
 
 }  // namespace testbank

@@ -7,6 +7,8 @@ namespace testbank {
 
 inline constexpr int kRecordSize = 354;
 inline constexpr int kFieldCount = 12;
+// The width of the data base name, and so the length of a search key.
+inline constexpr int kSearchKeyLength = 10;
 
 struct QuestionRecord {
   std::string database_name, question_type, data_line, line1, line2, choice_a, choice_b,

@@ -8,7 +8,7 @@
 #include <cctype>
 #include <string>
 
-#include "entry/field_table.h"
+#include "form/field_table.h"
 #include "app/dispatcher.h"
 #include "support/images.h"
 #include "support/scenario.h"

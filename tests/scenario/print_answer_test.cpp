@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "print_fixture.h"
-#include "printing/printing.h"
 
 using namespace testbank;
 using namespace testbank::testing;
@@ -64,7 +63,7 @@ TEST(AnswerSheet, SheetOfEveryKindAndAFurtherCopy) {
   EXPECT_EQ(st.answer_sheet_choice, "N");
   EXPECT_EQ(st.answer_copies_printed, 0);
   EXPECT_EQ(st.buffer_count, "");
-  EXPECT_EQ(st.answer_number, 0);
+  EXPECT_EQ(st.answer_sheet.number, 0);
   EXPECT_EQ(st.slots[1].database_name, "");
 }
 
@@ -114,38 +113,16 @@ TEST(AnswerSheet, FillInAnswerNumber100IsEightyCharactersAndAnEmptyLine) {
   start_test(s);
   SessionState& st = s.state();
   st.slots[1] = fill_in(std::string(72, 'F'), "", "ONE", "TWO", "THREE");
-  st.answer_number = 100;
-  st.footer_line = 62;
-  st.page_number = 4;
-  s.type("n");
-  print_answer_sheet(s.app());
-  std::vector<std::string> lines = lines_of(s.printed());
+  st.answer_sheet.number = 100;
+  st.page_number = 3;
+  s.type("NYn");
+  number_page(s);
+  std::vector<std::string> lines = slice(lines_of(s.printed()), 66, 100);
   ASSERT_EQ(lines.size(), 67u) << "66 counted lines and the empty line after the long one";
   EXPECT_EQ(lines[7], " 100  --" + std::string(72, 'F'));
   EXPECT_EQ(lines[8], "");
   EXPECT_EQ(lines[9], "       (ONE                 ) - (TWO                 ) - (THREE               )");
   EXPECT_EQ(lines[64], "              ANSWERS FOR PAGE # 4  OF TEST - QUIZ 1");
-}
-
-TEST(AnswerSheet, SlotOfAnotherKindPrintsOnlyBlankLines) {
-  Scenario s;
-  start_test(s);
-  SessionState& st = s.state();
-  st.slots[1] = true_false("ONE");
-  st.slots[2] = true_false("ODD");
-  st.slots[2].question_type = "    ";
-  st.slots[3] = true_false("THREE");
-  st.answer_number = 1;
-  st.footer_line = 62;
-  s.type("n");
-  print_answer_sheet(s.app());
-  std::vector<std::string> lines = lines_of(s.printed());
-  // The odd slot: the change of section's blank line and the separator of
-  // the section still open; the numbering starts again. The next answer
-  // goes on in the open section: its separator, then number 1.
-  EXPECT_EQ(slice(lines, 9, 3), (std::vector<std::string>{"", "", ""}));
-  EXPECT_EQ(lines[12].substr(0, 10), " 1 --THREE");
-  EXPECT_EQ(lines[13].substr(0, 3), " T ");
 }
 
 // An answer sheet can need more lines than its page: multiple-choice

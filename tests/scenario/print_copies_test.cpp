@@ -113,7 +113,7 @@ TEST(TestCopies, CopyLongerThanItsPageEndsWithItsFooter) {
   EXPECT_EQ(slice(lines, 66 + 63, 4), (std::vector<std::string>{"", footer(1), "", ""}));
   EXPECT_EQ(s.bells(), 3) << "the copies prompt twice, then the answer-sheet prompt";
   EXPECT_EQ(st.mode, "");
-  EXPECT_EQ(st.line_count, 0);
+  EXPECT_EQ(st.question_sheet.line_count, 0);
 }
 
 // A question refused inside a copy came from the buffer: the print-all scan
@@ -132,4 +132,26 @@ TEST(TestCopies, RefusalInsideACopyLeavesThePrintAllScanAlone) {
   ASSERT_EQ(lines.size(), 3u * 66);
   EXPECT_EQ(slice(lines, 0, 66), slice(lines, 66, 66));
   EXPECT_EQ(lines[2 * 66 + 7].substr(0, 25), " 1  __ REFUSED ON PAGE ON");
+}
+
+// Every sheet that reaches the printer ends as a page the port is told of:
+// the page, its copy, the answer sheet and its copy, each right after the
+// two blank lines that follow its footer.
+TEST(TestCopies, EveryPrintedSheetEndsAPage) {
+  auto log = std::make_shared<PortLog>();
+  Scenario s(recording_port(log));
+  start_test(s);
+  print_mixed_page(s);
+  s.type("YNYYn");
+  number_page(s);
+  std::vector<std::size_t> ends;
+  std::size_t at = 0;
+  for (const std::string& line : lines_of(log->bytes)) {
+    at += line.size() + 2;
+    if (line.rfind(std::string(19, ' ') + "QUESTIONS", 0) == 0 || line.find("ANSWERS FOR PAGE") != std::string::npos)
+      ends.push_back(at + 4);
+  }
+  EXPECT_EQ(ends.size(), 4u);
+  EXPECT_EQ(log->page_ends, ends);
+  EXPECT_EQ(log->page_ends.back(), log->bytes.size());
 }

@@ -40,6 +40,7 @@ class RecordingPort : public PrinterPort {
     l.bytes.append(bytes);
   }
   void close() override { ++log_->closes; }
+  void end_page() override { log_->page_ends.push_back(log_->bytes.size()); }
 
  private:
   std::shared_ptr<PortLog> log_;

@@ -56,6 +56,7 @@ struct PortLog {
   int failures = 0;
   std::string message = "Device timeout";
   int opens = 0, closes = 0;
+  std::vector<std::size_t> page_ends;  // bytes sent when each page ended
 };
 std::unique_ptr<PrinterPort> recording_port(std::shared_ptr<PortLog> log);
 

@@ -19,19 +19,18 @@ QuestionRecord numbered_question(int n) {
 
 TEST(PageBuffer, SlotsFillInTurnAndThe29thGoesToSlot1) {
   Scenario s;
-  App& app = s.app();
   SessionState& st = s.state();
-  st.question_number = 8;  // already past the question just printed
+  st.question_sheet.number = 8;  // already past the question just printed
   for (int n = 1; n <= 29; ++n) {
     st.question = numbered_question(n);
-    buffer_question(app);
+    buffer_question(st);
     EXPECT_EQ(st.buffer_count, std::to_string(n == 29 ? 1 : n));
-    st.question_number = 100;
+    st.question_sheet.number = 100;
   }
-  EXPECT_EQ(st.answer_number, 7) << "set by the first store only";
+  EXPECT_EQ(st.answer_sheet.number, 7) << "set by the first store only";
   for (int n = 1; n <= 28; ++n) {
     st.slot_index = n;
-    fetch_slot(app);
+    fetch_slot(st);
     EXPECT_EQ(st.work_slot, numbered_question(n == 1 ? 29 : n)) << "slot " << n;
   }
 }
@@ -41,24 +40,23 @@ TEST(PageBuffer, LoadWorkSlotLeavesThePreviousValuesAlone) {
   SessionState& st = s.state();
   st.prev = true_false("PREVIOUS");
   st.work_slot = numbered_question(24);
-  load_work_slot(s.app());
+  load_work_slot(st);
   EXPECT_EQ(st.question, numbered_question(24));
   EXPECT_EQ(st.prev, true_false("PREVIOUS"));
 }
 
 TEST(PageBuffer, ClearEmptiesTheFirstFieldOfEverySlot) {
   Scenario s;
-  App& app = s.app();
   SessionState& st = s.state();
-  st.question_number = 2;
+  st.question_sheet.number = 2;
   for (int n = 1; n <= 28; ++n) {
     st.question = numbered_question(n);
-    buffer_question(app);
+    buffer_question(st);
   }
   st.work_slot = numbered_question(5);
-  clear_page_buffer(app);
+  clear_page_buffer(st);
   EXPECT_EQ(st.buffer_count, "");
-  EXPECT_EQ(st.answer_number, 0);
+  EXPECT_EQ(st.answer_sheet.number, 0);
   EXPECT_EQ(st.work_slot.database_name, "");
   for (int n = 1; n <= 28; ++n) {
     EXPECT_EQ(st.slots[n].database_name, "") << n;

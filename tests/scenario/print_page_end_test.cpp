@@ -72,16 +72,16 @@ TEST(PageEnd, PageWhoseCountPassedTheFooterLineStillGetsItsFooter) {
     Scenario s;
     start_test(s);
     SessionState& st = s.state();
-    st.line_count = c.line_count;
-    st.section_type = st.current_section = "1";
-    st.question_number = 5;
+    st.question_sheet.line_count = c.line_count;
+    st.question_sheet.section_type = st.question_sheet.current_section = "1";
+    st.question_sheet.number = 5;
     s.type("NN");
     EXPECT_EQ(print(s, c.q), Next{Op::display_commands});
     std::vector<std::string> lines = lines_of(s.printed());
     ASSERT_EQ(lines.size(), static_cast<size_t>(c.lines + 4));
     EXPECT_EQ(slice(lines, c.lines, 4), (std::vector<std::string>{"", footer(1), "", ""}));
     EXPECT_EQ(st.page_number, 1);
-    EXPECT_EQ(st.line_count, 0);
+    EXPECT_EQ(st.question_sheet.line_count, 0);
     EXPECT_EQ(st.buffer_count, "") << "the page's buffer was emptied";
     EXPECT_EQ(s.bells(), 2) << "the copies and the answer-sheet prompts were offered";
   }

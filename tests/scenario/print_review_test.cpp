@@ -29,9 +29,9 @@ TEST(TooLong, OnlyAMultipleChoiceSectionOpeningOnAFullPageIsRefused) {
     Scenario s;
     start_test(s);
     SessionState& st = s.state();
-    st.line_count = c.line_count;
-    st.section_type = st.current_section = c.section;
-    st.question_number = 5;
+    st.question_sheet.line_count = c.line_count;
+    st.question_sheet.section_type = st.question_sheet.current_section = c.section;
+    st.question_sheet.number = 5;
     st.record_number = 7;
     s.type("NN");  // the page end that follows: no copy, no answer sheet
     EXPECT_EQ(print(s, c.q), Next{Op::display_commands}) << c.what;
@@ -46,7 +46,7 @@ TEST(TooLong, OnlyAMultipleChoiceSectionOpeningOnAFullPageIsRefused) {
     ASSERT_EQ(lines.size(), 66u - c.line_count) << c.what;
     EXPECT_EQ(lines[63 - c.line_count], footer(1)) << c.what;
     EXPECT_EQ(st.page_number, 1) << c.what;
-    EXPECT_EQ(st.question_number, 5) << c.what;
+    EXPECT_EQ(st.question_sheet.number, 5) << c.what;
     EXPECT_EQ(st.slots[1].database_name, "") << c.what;
     EXPECT_EQ(s.bells(), 2 + 2) << c.what << ": two for the refusal, one for each prompt";
   }

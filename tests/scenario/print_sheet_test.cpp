@@ -34,14 +34,14 @@ TEST(QuestionSheet, OnePageOfEveryKindClosedByTheNumberKey) {
   };
   for (const Step& step : steps) {
     EXPECT_EQ(print(s, step.q), Next{Op::display_commands});
-    EXPECT_EQ(s.state().line_count, step.line_count) << step.q.line1;
-    EXPECT_EQ(s.state().question_number, step.question_number) << step.q.line1;
+    EXPECT_EQ(s.state().question_sheet.line_count, step.line_count) << step.q.line1;
+    EXPECT_EQ(s.state().question_sheet.number, step.question_number) << step.q.line1;
   }
   EXPECT_TRUE(s.state().printer_recovery_in_force);
   s.type("NN");  // no copy, no answer sheet
   EXPECT_EQ(number_page(s), Next{Op::display_commands});
   EXPECT_EQ(s.state().mode, "");
-  EXPECT_EQ(s.state().line_count, 0);
+  EXPECT_EQ(s.state().question_sheet.line_count, 0);
   EXPECT_EQ(s.state().page_number, 1);
   EXPECT_EQ(lines_of(s.printed()).size(), 66u);
   expect_golden(s.printed(), "page_of_every_kind.txt");
@@ -61,8 +61,8 @@ TEST(QuestionSheet, EachKindOpeningAPage) {
   };
   for (const Page& p : pages) {
     print(s, p.q);
-    EXPECT_EQ(s.state().line_count, p.line_count) << p.q.line1;
-    EXPECT_EQ(s.state().question_number, 2) << "a new section on a new page starts at 1";
+    EXPECT_EQ(s.state().question_sheet.line_count, p.line_count) << p.q.line1;
+    EXPECT_EQ(s.state().question_sheet.number, 2) << "a new section on a new page starts at 1";
     s.type("NN");
     number_page(s);
   }
@@ -87,15 +87,15 @@ TEST(QuestionSheet, NumberedLinePutsLine1InColumn8UpTo99) {
     start_test(s);
     SessionState& st = s.state();
     // A section of the question's kind is open in the middle of the page.
-    st.line_count = 20;
-    st.section_type = st.current_section = c.q.question_type;
-    st.question_number = c.number;
+    st.question_sheet.line_count = 20;
+    st.question_sheet.section_type = st.question_sheet.current_section = c.q.question_type;
+    st.question_sheet.number = c.number;
     print(s, c.q);
     std::vector<std::string> lines = lines_of(s.printed());
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0], "") << "the separator";
     EXPECT_EQ(lines[1], c.start + std::string(71, ' ')) << c.start;
-    EXPECT_EQ(st.question_number, c.number + 1);
+    EXPECT_EQ(st.question_sheet.number, c.number + 1);
   }
 }
 
@@ -103,13 +103,13 @@ TEST(QuestionSheet, Number100MakesAnEightyCharacterLineAndAnUncountedEmptyLine) 
   Scenario s;
   start_test(s);
   SessionState& st = s.state();
-  st.line_count = 20;
-  st.section_type = st.current_section = "1";
-  st.question_number = 100;
+  st.question_sheet.line_count = 20;
+  st.question_sheet.section_type = st.question_sheet.current_section = "1";
+  st.question_sheet.number = 100;
   print(s, true_false(std::string(72, 'Q'), "TWO"));
   EXPECT_EQ(s.printed(), "\r\n 100 __ " + std::string(72, 'Q') + "\r\n\r\n       " +
                              "TWO" + std::string(69, ' ') + "\r\n");
-  EXPECT_EQ(st.line_count, 23);
+  EXPECT_EQ(st.question_sheet.line_count, 23);
 }
 
 TEST(QuestionSheet, KindOtherThanTheThreePrintsOnlyBlankLinesAndIsKept) {
@@ -122,10 +122,10 @@ TEST(QuestionSheet, KindOtherThanTheThreePrintsOnlyBlankLinesAndIsKept) {
   print(s, odd);
   // The change of section's blank line, then the true-and-false separator.
   EXPECT_EQ(s.printed().substr(before.size()), "\r\n\r\n");
-  EXPECT_EQ(s.state().line_count, 11);
-  EXPECT_EQ(s.state().current_section, "1");
+  EXPECT_EQ(s.state().question_sheet.line_count, 11);
+  EXPECT_EQ(s.state().question_sheet.current_section, "1");
   EXPECT_EQ(s.state().buffer_count, "2");
-  EXPECT_EQ(s.state().question_number, 1) << "the change of section restarted the numbering";
+  EXPECT_EQ(s.state().question_sheet.number, 1) << "the change of section restarted the numbering";
 }
 
 TEST(QuestionSheet, PageClosedByPrintingAt54And48Lines) {
@@ -143,7 +143,7 @@ TEST(QuestionSheet, PageClosedByPrintingAt54And48Lines) {
     }
     EXPECT_EQ(questions, length == 54 ? 17 : 15);
     EXPECT_EQ(next, Next{Op::display_commands});
-    EXPECT_EQ(s.state().line_count, 0);
+    EXPECT_EQ(s.state().question_sheet.line_count, 0);
     EXPECT_EQ(s.state().footer_line, length + 8);
     EXPECT_EQ(s.state().page_end_line, length + 11);
     std::vector<std::string> lines = lines_of(s.printed());

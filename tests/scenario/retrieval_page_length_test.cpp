@@ -34,7 +34,7 @@ TEST(PageLengthChoice, ThreeResetsTheSessionAndGoesToTheMainMenu) {
   BankScenario s;
   SessionState& st = s.state();
   st.test_title = "TITLE";
-  st.question_number = 4;
+  st.question_sheet.number = 4;
   st.printer_recovery_in_force = true;
   s.press("3");
   try {
@@ -44,7 +44,7 @@ TEST(PageLengthChoice, ThreeResetsTheSessionAndGoesToTheMainMenu) {
     EXPECT_EQ(leave.next, Next{Op::show_main_menu});
   }
   EXPECT_EQ(st.test_title, "");
-  EXPECT_EQ(st.question_number, 0);
+  EXPECT_EQ(st.question_sheet.number, 0);
   EXPECT_EQ(st.page_length, 0);
   EXPECT_FALSE(st.printer_recovery_in_force);
 }

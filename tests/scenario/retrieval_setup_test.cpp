@@ -122,16 +122,16 @@ namespace {
 
 // A working pass in the middle of a test: the state the set-up must reset or keep.
 void mid_test_state(SessionState& st) {
-  st.question_number = 5;
+  st.question_sheet.number = 5;
   st.page_number = 3;
-  st.answer_number = 7;
+  st.answer_sheet.number = 7;
   st.buffer_count = "2";
-  st.current_section = "1";
-  st.section_type = "1";
-  st.answer_section_type = "2";
-  st.answer_section_printed = "Y";
+  st.question_sheet.current_section = "1";
+  st.question_sheet.section_type = "1";
+  st.answer_sheet.current_section = "2";
+  st.answer_sheet.section_type = "Y";
   st.page_length = 54;
-  st.line_count = 20;
+  st.question_sheet.line_count = 20;
   st.test_copies_printed = 1;
   st.answer_copies_printed = 2;
   st.slots[1] = question("MATH", "1", "KEPT");
@@ -148,19 +148,19 @@ TEST_F(TestSetup, YStartsANewTestAndKeepsThePageSetUp) {
   s.run(Next{Op::start_retrieval});
   const SessionState& st = s.state();
   ASSERT_EQ(image_shown(s), 'D');
-  EXPECT_EQ(st.question_number, 0);
+  EXPECT_EQ(st.question_sheet.number, 0);
   EXPECT_EQ(st.page_number, 0);
-  EXPECT_EQ(st.answer_number, 0);
+  EXPECT_EQ(st.answer_sheet.number, 0);
   EXPECT_EQ(st.buffer_count, "");
-  EXPECT_EQ(st.current_section, "");
-  EXPECT_EQ(st.section_type, "");
-  EXPECT_EQ(st.answer_section_type, "");
-  EXPECT_EQ(st.answer_section_printed, "");
+  EXPECT_EQ(st.question_sheet.current_section, "");
+  EXPECT_EQ(st.question_sheet.section_type, "");
+  EXPECT_EQ(st.answer_sheet.current_section, "");
+  EXPECT_EQ(st.answer_sheet.section_type, "");
   EXPECT_EQ(st.test_title, "NEW");
   EXPECT_EQ(st.record_counter, 1);
   EXPECT_EQ(st.mode, "");
   EXPECT_EQ(st.page_length, 54);
-  EXPECT_EQ(st.line_count, 20);
+  EXPECT_EQ(st.question_sheet.line_count, 20);
   EXPECT_EQ(st.test_copies_printed, 1);
   EXPECT_EQ(st.answer_copies_printed, 2);
   EXPECT_EQ(st.slots[1].line1, "KEPT");
@@ -173,12 +173,12 @@ TEST_F(TestSetup, NKeepsTheTestAndRestartsTheCounter) {
   s.run(Next{Op::start_retrieval});
   const SessionState& st = s.state();
   ASSERT_EQ(image_shown(s), 'D');
-  EXPECT_EQ(st.question_number, 5);
+  EXPECT_EQ(st.question_sheet.number, 5);
   EXPECT_EQ(st.page_number, 3);
-  EXPECT_EQ(st.answer_number, 7);
+  EXPECT_EQ(st.answer_sheet.number, 7);
   EXPECT_EQ(st.buffer_count, "2");
-  EXPECT_EQ(st.section_type, "1");
-  EXPECT_EQ(st.answer_section_printed, "Y");
+  EXPECT_EQ(st.question_sheet.section_type, "1");
+  EXPECT_EQ(st.answer_sheet.section_type, "Y");
   EXPECT_EQ(st.test_title, "OLD");
   EXPECT_EQ(st.mode, "");
   EXPECT_EQ(st.record_counter, 1);

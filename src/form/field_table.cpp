@@ -1,6 +1,8 @@
-#include "entry/field_table.h"
+#include "form/field_table.h"
 
 #include <array>
+
+#include "store/question_record.h"
 
 namespace testbank {
 
@@ -14,7 +16,7 @@ std::string spaces(int n) { return std::string(static_cast<size_t>(n), ' '); }
 // 5 for a true-and-false question (decided in the answer's step).
 const std::array<FieldSpec, kLastField + 1> kFields = {{
     {},
-    {{3, 46}, 10, underscores(10) + spaces(2), "", {3, 46}, 0, 2, 10, {3, 46}},
+    {{3, 46}, kSearchKeyLength, underscores(kSearchKeyLength) + spaces(2), "", {3, 46}, 0, 2, 10, {3, 46}},
     {{6, 6}, 0, "", "___", {6, 5}, 1, 3, 0, {6, 5}},
     {{9, 5}, 72, underscores(70) + spaces(5), underscores(72), {9, 5}, 2, 4, 72, {9, 5}},
     {{14, 5}, 72, underscores(72) + spaces(4), underscores(72), {14, 5}, 3, 5, 72, {14, 5}},
@@ -32,12 +34,5 @@ const std::array<FieldSpec, kLastField + 1> kFields = {{
 }  // namespace
 
 const FieldSpec& field_spec(int n) { return kFields.at(static_cast<size_t>(n)); }
-
-std::string kind_label(const std::string& kind) {
-  if (kind == "1") return "TRUE AND FALSE!";
-  if (kind == "2") return "MULTIPLE CHOICE!";
-  if (kind == "3") return "FILL IN THE BLANKS!";
-  return "";
-}
 
 }  // namespace testbank

@@ -1,7 +1,11 @@
 #pragma once
-// The fields of the entry form: where each is read, how long a typed value
+// The fields of the question form, which the entry form, help and the
+// display screen share: where each is read and drawn, how long a typed value
 // may be, the masks printed over it, and where back-up and acceptance lead.
 #include <string>
+
+#include "console/colours.h"
+#include "form/question_kinds.h"
 
 namespace testbank {
 
@@ -16,10 +20,6 @@ inline constexpr int kFirstField = 1;
 inline constexpr int kLastField = 12;
 // The "field" that follows the last one: the save prompt.
 inline constexpr int kSavePromptStep = 13;
-
-struct Place {
-  int row, col;
-};
 
 struct FieldSpec {
   Place input;                // where line_input starts
@@ -36,7 +36,8 @@ struct FieldSpec {
 // Row n of the table, n 1-12.
 const FieldSpec& field_spec(int n);
 
-// The label printed after an accepted kind; "" for anything but "1", "2", "3".
-std::string kind_label(const std::string& kind);
+// Where a kind's label is drawn, and where the erase before it starts.
+inline constexpr Place kKindLabelAt{6, 32};
+inline constexpr Place kKindLabelEraseAt{6, 29};
 
 }  // namespace testbank

@@ -1,0 +1,9 @@
+#pragma once
+// The subcommands, one file each.
+#include "cli/subcommand.h"
+
+namespace testbank {
+
+Subcommand list_command();
+
+}  // namespace testbank

@@ -1,0 +1,47 @@
+#include "interchange/bank_text.h"
+
+#include "console/cp437.h"
+
+namespace testbank {
+
+std::string_view without_fill(std::string_view field) {
+  auto end = field.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view() : field.substr(0, end + 1);
+}
+
+std::string cp437_to_utf8(std::string_view text) {
+  std::string out;
+  for (char c : text) append_utf8(out, cp437_to_unicode(static_cast<std::uint8_t>(c)));
+  return out;
+}
+
+std::optional<std::string> unicode_to_cp437_text(std::u32string_view text, char32_t& bad) {
+  std::string out;
+  for (char32_t cp : text) {
+    int b = unicode_to_cp437(cp);
+    if (b < 0) {
+      bad = cp;
+      return std::nullopt;
+    }
+    out += static_cast<char>(b);
+  }
+  return out;
+}
+
+std::optional<std::u32string> utf8_to_unicode(std::string_view text) {
+  std::u32string out;
+  for (size_t pos = 0; pos < text.size();) {
+    long cp = next_utf8(text, pos);
+    if (cp < 0) return std::nullopt;
+    out += static_cast<char32_t>(cp);
+  }
+  return out;
+}
+
+std::string unicode_to_utf8(std::u32string_view text) {
+  std::string out;
+  for (char32_t cp : text) append_utf8(out, cp);
+  return out;
+}
+
+}  // namespace testbank
