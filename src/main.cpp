@@ -2,9 +2,12 @@
 // failure that nothing recovered from into the failure report.
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -33,8 +36,20 @@ const char* kUsage =
 
 struct Options {
   std::string printer;
+  std::chrono::milliseconds printer_timeout = PrinterPort::kDefaultTimeout;
   TerminalOptions terminal;
 };
+
+// TESTBANK_PRINTER_TIMEOUT: seconds (a fraction allowed) that the printer may
+// make no progress before it is a "Device timeout" fault.
+bool parse_printer_timeout(const char* text, std::chrono::milliseconds& timeout) {
+  char* end = nullptr;
+  errno = 0;
+  double seconds = std::strtod(text, &end);
+  if (errno != 0 || end == text || *end != '\0' || !(seconds >= 0.001 && seconds <= 86400)) return false;
+  timeout = std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+  return true;
+}
 
 std::vector<std::filesystem::path> screen_dirs() {
   std::vector<std::filesystem::path> dirs;
@@ -52,6 +67,11 @@ std::vector<std::filesystem::path> screen_dirs() {
 int parse_args(int argc, char** argv, Options& opt) {
   if (const char* p = std::getenv("TESTBANK_PRINTER")) opt.printer = p;
   if (const char* b = std::getenv("TESTBANK_BLINK")) opt.terminal.soft_blink = std::strcmp(b, "soft") == 0;
+  if (const char* t = std::getenv("TESTBANK_PRINTER_TIMEOUT"); t && !parse_printer_timeout(t, opt.printer_timeout)) {
+    std::cerr << "testbank: TESTBANK_PRINTER_TIMEOUT must be a number of seconds from 0.001 to 86400, not '"
+              << t << "'\n";
+    return 2;
+  }
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--help" || a == "-h") {
@@ -87,13 +107,22 @@ int main(int argc, char** argv) {
   if (auto status = run_command_line(argc, argv, kUsage)) return *status;
   Options opt;
   if (int status = parse_args(argc, argv, opt); status >= 0) return status;
+  // A destination that can never work is refused before any screen.
+  std::unique_ptr<PrinterPort> printer_port;
+  try {
+    printer_port = make_printer_port(opt.printer, ".");
+  } catch (const std::invalid_argument& bad) {
+    std::cerr << "testbank: " << bad.what() << "\n" << kUsage;
+    return 2;
+  }
+  printer_port->set_timeout(opt.printer_timeout);
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::cerr << "testbank: needs a terminal to run in\n";
     return 2;
   }
   TerminalDevice terminal(opt.terminal);
   TextConsole console(terminal);
-  App app(console, ImageLibrary(".", screen_dirs()), ".", make_printer_port(opt.printer, "."));
+  App app(console, ImageLibrary(".", screen_dirs()), ".", std::move(printer_port));
   try {
     int status = run_dispatcher(app, Next{Op::start_up});
     console.present();

@@ -20,5 +20,8 @@ inline constexpr Colour kSavedColour{31, 2};    // the SAVED banners
 inline constexpr Colour kCounterColour{14, 0};  // counters and the row 1 messages
 inline constexpr Colour kDialogColour{15, 6};   // the retrieval and test set-up dialogs
 inline constexpr Colour kPlainColour{7, 0};     // the terminal's own colours, at exit
+inline constexpr Colour kAdviceColour{15, 2};   // the too-long message of the printing
+inline constexpr Colour kHiddenColour{4, 4};    // typing that stays invisible
+inline constexpr Colour kBlankColour{1, 1};     // an erase in the blue of the forms
 
 }  // namespace testbank

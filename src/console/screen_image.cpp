@@ -1,8 +1,9 @@
 #include "console/screen_image.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdio>
-#include <memory>
 
 #include "base/runtime_failure.h"
 
@@ -10,13 +11,90 @@ namespace testbank {
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 unsigned word_at(const unsigned char* p) { return p[0] | (p[1] << 8); }
 
+std::string where_of(const std::string& name) { return "show_screen_image " + name; }
+
+// Closes the descriptor on every way out.
+struct Fd {
+  int fd;
+  ~Fd() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// Reads up to n bytes; fewer only at the end of the file.
+size_t read_up_to(int fd, unsigned char* into, size_t n, const std::string& where) {
+  size_t got = 0;
+  while (got < n) {
+    ssize_t r = ::read(fd, into + got, n - got);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) throw RuntimeFailure(file_error_message(errno), where);
+    if (r == 0) break;
+    got += static_cast<size_t>(r);
+  }
+  return got;
+}
+
+// The same file, not changed since it was read: same inode, size and times.
+bool same_file(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+// Opens without waiting (a named pipe with no writer would hang a plain
+// open) and accepts regular files only. `identity` gets the file's stat.
+int open_image(const std::filesystem::path& file, struct stat& identity, const std::string& where) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) throw RuntimeFailure(file_error_message(errno), where);
+  Fd guard{fd};
+  if (::fstat(fd, &identity) != 0) throw RuntimeFailure(file_error_message(errno), where);
+  if (!S_ISREG(identity.st_mode)) throw RuntimeFailure("Bad file name", where);
+  int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  guard.fd = -1;
+  return fd;
+}
+
+ScreenImage read_open_image(int fd, const std::string& where) {
+  ScreenImage image;
+  unsigned char header[kImageHeaderSize];
+  if (read_up_to(fd, header, kImageHeaderSize, where) != kImageHeaderSize) return image;
+  long linear = static_cast<long>(word_at(header + 1)) * 16 + word_at(header + 3);
+  image.page_offset = linear - static_cast<long>(kTextPageSegment) * 16;
+  unsigned length = word_at(header + 5);
+  image.data.resize(length);
+  size_t got = read_up_to(fd, image.data.data(), length, where);
+  image.data.resize(got);
+  image.complete = got == length;
+  return image;
+}
+
+ScreenImage read_image(const std::filesystem::path& file, struct stat& identity) {
+  std::string where = where_of(file.filename().string());
+  Fd f{open_image(file, identity, where)};
+  return read_open_image(f.fd, where);
+}
+
 }  // namespace
+
+ScreenImage read_screen_image(const std::filesystem::path& file) {
+  struct stat identity {};
+  return read_image(file, identity);
+}
+
+void place_screen_image(Screen& screen, const ScreenImage& image, const std::string& name) {
+  for (size_t i = 0; i < image.data.size(); ++i) {
+    long at = image.page_offset + static_cast<long>(i);
+    if (at >= 0 && at < kRows * kCols * 2) screen.put_page_byte(static_cast<int>(at), image.data[i]);
+  }
+  if (!image.complete) throw RuntimeFailure("Bad file mode", where_of(name));
+}
+
+void show_screen_image(Screen& screen, const std::filesystem::path& file) {
+  place_screen_image(screen, read_screen_image(file), file.filename().string());
+}
 
 std::filesystem::path ImageLibrary::find(const std::string& name) const {
   std::error_code ec;
@@ -26,26 +104,28 @@ std::filesystem::path ImageLibrary::find(const std::string& name) const {
   return workdir_ / name;  // opening it reports the failure
 }
 
-void show_screen_image(Screen& screen, const std::filesystem::path& file) {
-  std::string where = "show_screen_image " + file.filename().string();
-  std::unique_ptr<std::FILE, FileCloser> f(std::fopen(file.c_str(), "rb"));
-  if (!f) throw RuntimeFailure(file_error_message(errno), where);
-  if (std::filesystem::is_directory(file)) throw RuntimeFailure("Bad file name", where);
-
-  unsigned char header[kImageHeaderSize];
-  if (std::fread(header, 1, kImageHeaderSize, f.get()) != kImageHeaderSize)
-    throw RuntimeFailure("Bad file mode", where);
-  long linear = static_cast<long>(word_at(header + 1)) * 16 + word_at(header + 3);
-  long page_offset = linear - static_cast<long>(kTextPageSegment) * 16;
-  unsigned length = word_at(header + 5);
-
-  std::vector<unsigned char> data(length);
-  size_t got = std::fread(data.data(), 1, length, f.get());
-  for (size_t i = 0; i < got; ++i) {
-    long at = page_offset + static_cast<long>(i);
-    if (at >= 0 && at < kRows * kCols * 2) screen.put_page_byte(static_cast<int>(at), data[i]);
+// The working directory's file is looked at on every show, since a user may
+// put one there or replace it at any time; the data directories belong to
+// the build or the install and are read once.
+const ScreenImage& ImageLibrary::load(const std::string& name) {
+  auto kept = kept_.find(name);
+  struct stat now {};
+  bool in_workdir = ::stat((workdir_ / name).c_str(), &now) == 0;
+  if (kept != kept_.end()) {
+    const Kept& k = kept->second;
+    if (in_workdir ? k.from_workdir && same_file(k.identity, now) : !k.from_workdir) return k.image;
+    kept_.erase(kept);
   }
-  if (got != length) throw RuntimeFailure("Bad file mode", where);
+  std::filesystem::path file = in_workdir ? workdir_ / name : find(name);
+  Kept fresh;
+  fresh.from_workdir = file == workdir_ / name;
+  fresh.image = read_image(file, fresh.identity);
+  ++files_read_;
+  return kept_.insert_or_assign(name, std::move(fresh)).first->second.image;
+}
+
+void ImageLibrary::show(Screen& screen, const std::string& name) {
+  place_screen_image(screen, load(name), name);
 }
 
 std::vector<unsigned char> make_image_bytes(const Screen& screen) {

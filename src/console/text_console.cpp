@@ -76,7 +76,11 @@ void TextConsole::beep() {
   device_.sleep_until(device_.now() + kBellLength);
 }
 
-void TextConsole::tone(int hz, int ticks) { device_.tone(hz, ticks); }
+// What was drawn before the tone is on the screen while it sounds.
+void TextConsole::tone(int hz, int ticks) {
+  present();
+  device_.tone(hz, ticks);
+}
 
 void TextConsole::pause(int seconds) {
   present();

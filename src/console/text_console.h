@@ -38,7 +38,17 @@ class TextConsole {
   void caps_lock_on() { caps_lock_ = true; }
 
   // Shows the screen on the device now (done before every wait anyway).
-  void present() { device_.present(screen_); }
+  void present() {
+    device_.present(screen_);
+    last_present_ = device_.now();
+  }
+  // For long work that waits on no key (printing to a slow printer): shows
+  // the screen at a steady frame rate, skipping frames that would be
+  // replaced before anyone could see them.
+  void keep_presented() {
+    if (device_.now() - last_present_ >= kFrameTime) present();
+  }
+  static constexpr Millis kFrameTime{40};
   const Screen& screen() const { return screen_; }
   Screen& screen() { return screen_; }
   ConsoleDevice& device() { return device_; }
@@ -54,6 +64,7 @@ class TextConsole {
   std::deque<std::string> queue_;
   bool caps_lock_ = false;
   bool cursor_visible_flag_ = false;
+  Millis last_present_{-kFrameTime};
 };
 
 }  // namespace testbank

@@ -7,10 +7,10 @@ namespace testbank {
 
 namespace {
 
+// Any kind but 1 and 2 gets the header of kind 3.
 std::string answer_header(const std::string& kind) {
-  if (kind == "1") return std::string(26, ' ') + "TRUE AND FALSE ANSWERS !";
-  if (kind == "2") return std::string(26, ' ') + "MULTIPLE CHOICE ANSWERS !";
-  return std::string(26, ' ') + "FILL IN THE BLANKS ANSWERS !";
+  const std::string k = kind == "1" || kind == "2" ? kind : "3";
+  return std::string(26, ' ') + kind_name(k) + " ANSWERS !";
 }
 
 // line1 starts in column 6, 5 and 8 for the three kinds (numbers 1 to 99).

@@ -26,7 +26,7 @@ void close_sheet(App& app, Sheet& sheet, const PrintLine& footer) {
   s.footer_line = footer_line_of(s.page_length);
   s.page_end_line = page_end_line_of(s.page_length);
   send(app, page_end_lines(sheet, s.footer_line, footer));
-  app.printer.end_page();
+  end_printed_page(app);
 }
 
 // One question of the page or of a copy; false when it was refused.

@@ -9,10 +9,12 @@ namespace {
 
 const std::string kEmptyChoice(20, ' ');
 
+// The kind's name, after 27, 26 or 25 spaces; any kind but 1 and 2 gets the
+// header of kind 3.
 std::string header_line(const std::string& kind) {
-  if (kind == "1") return std::string(27, ' ') + "TRUE AND FALSE QUESTIONS !";
-  if (kind == "2") return std::string(26, ' ') + "MULTIPLE CHOICE QUESTIONS !";
-  return std::string(25, ' ') + "FILL IN THE BLANKS QUESTIONS !";
+  const std::string k = kind == "1" || kind == "2" ? kind : "3";
+  int indent = k == "1" ? 27 : k == "2" ? 26 : 25;
+  return std::string(indent, ' ') + kind_name(k) + " QUESTIONS !";
 }
 
 // Puts the first character of line1 in column 8 for the numbers 1 to 99.

@@ -26,7 +26,7 @@ void show_completion_banner(App& app) {
   con.print_at({11, kBannerCol}, kNoticeColour, " MENU    , IF PRINTING MORE! ");
   con.print_at({11, 51}, kAlertColour, "1ST");
   con.print_at({12, kBannerCol}, kNoticeColour, " ENTER CLEARS THIS PROMPT!   ");
-  con.set_colour(4, 4);
+  con.set_colour(kHiddenColour);
   con.locate(12, 73);
   con.line_input();  // what is typed is invisible and not used
   app.state.print_all_state = app.state.print_mode = "";

@@ -13,7 +13,10 @@ struct App {
   App(TextConsole& console, ImageLibrary images, std::filesystem::path workdir,
       std::unique_ptr<PrinterPort> printer_port)
       : console(console), images(std::move(images)), files(workdir),
-        printer(std::move(printer_port)) {}
+        printer(std::move(printer_port)) {
+    // What was printed on the screen shows before any wait on the printer.
+    printer.set_before_wait([c = &console] { c->present(); });
+  }
 
   TextConsole& console;
   ImageLibrary images;

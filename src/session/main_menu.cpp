@@ -16,11 +16,13 @@ Next show_main_menu(App& app) {
   return {Op::show_main_menu};
 }
 
+// The printer's job is ended first, over the screen the user left, so that
+// a job that fails at its close gets its recovery where it can be seen.
 Next exit_program(App& app) {
+  close_printer(app);
   app.console.set_colour(kPlainColour);
   app.console.clear_screen();
   app.files.close_all_files();
-  app.printer.close();
   return {Op::ended, 0};
 }
 

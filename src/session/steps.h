@@ -10,9 +10,8 @@
 
 namespace testbank {
 
-// Shows the message, waits for a key, erases it. Rethrows the failure when it
-// is not a printer fault and the key is Esc: the way out of a failure that
-// no key can mend.
+// Shows the message, waits for a key, erases it. Rethrows the failure when
+// the key is Esc: the way out of a failure that no key can mend.
 void printer_fault_recovery(App& app, const RuntimeFailure& failure);
 
 // Puts printer fault recovery in force until the next reset_session.
@@ -35,6 +34,11 @@ void run_step(App& app, Step&& step) {
 void show_image(App& app, const std::string& name);
 // printer_line as a recoverable step.
 void print_line(App& app, const std::vector<PrintItem>& items = {});
+// The end of a printed page, as a recoverable step.
+void end_printed_page(App& app);
+// Ends the printer's job (a spooler's job is handed over), as a recoverable
+// step.
+void close_printer(App& app);
 
 // Empties the session state, closes every file and the printer and takes
 // printer fault recovery away.

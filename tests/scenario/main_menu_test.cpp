@@ -31,6 +31,17 @@ TEST(StartUp, ShowsTheIntroWithBellsThenTheMenu) {
   for (char mark : {'a', 'b', 'c', 'd', 'e'}) EXPECT_TRUE(s.showed(1, 1, std::string(1, mark))) << mark;
 }
 
+TEST(StartUp, TheToneSoundsWithTheFifthPictureOnTheScreen) {
+  Scenario s;
+  write_marked_images(s);
+  s.press(" ");
+  s.run();
+  ASSERT_EQ(s.device().tones().size(), 1u);
+  size_t shown = s.device().tones()[0].frames_shown;
+  ASSERT_GT(shown, 0u);
+  EXPECT_EQ(s.device().frames()[shown - 1].at(1, 1).ch, 'e');
+}
+
 TEST(StartUp, KeysTypedDuringTheIntroAreKept) {
   Scenario s;
   write_marked_images(s);

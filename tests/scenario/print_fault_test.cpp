@@ -51,18 +51,72 @@ TEST(PrinterFault, FailedLineIsSentAgainAfterAKeyFromWherePaperStands) {
   }
 }
 
-TEST(PrinterFault, PersistentPrinterFaultAsksAfterEveryKeyEvenEsc) {
+// A destination that never works: the message comes back after every key,
+// Ctrl+C included, and Esc ends the program with the failure report. What
+// was printed stays printed and TESTS.REC is not touched.
+TEST(PrinterFault, PersistentFaultAsksAfterEveryKeyUntilEscEndsTheProgram) {
   auto log = std::make_shared<PortLog>();
   log->fail_at = 1;
-  log->failures = 3;
+  log->failures = 1000;
   log->message = "Out of paper";
   Scenario s(recording_port(log));
+  store_bank(s, {true_false("ONE")});
+  std::string bank = s.file("TESTS.REC");
   start_test(s);
-  s.press(key::esc).press(key::esc).press(" ");
-  EXPECT_EQ(print(s, true_false("ONE")), Next{Op::display_commands});
-  EXPECT_EQ(s.bells(), 3);
-  EXPECT_EQ(lines_of(log->bytes).size(), 9u);
-  EXPECT_EQ(log->opens, 1);
+  s.state().question = true_false("ONE");
+  s.press(" ").press("\x03").press("N").press(key::esc);
+  RunResult r = s.run({Op::print_question});
+  ASSERT_TRUE(r.failure);
+  EXPECT_EQ(*r.failure, "Out of paper in printer_line");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(s.bells(), 4) << "the message after each of the four faults";
+  EXPECT_EQ(s.file("TESTS.REC"), bank);
+}
+
+// A spooler job that fails when it is handed over (at the main menu or at
+// exit) gets the recovery like a failed line: after a key the whole job goes
+// again in a new job, and the menu or the exit follows.
+TEST(PrinterFault, JobFailingAtItsCloseIsSentAgainWholeAfterAKey) {
+  for (Op op : {Op::show_main_menu, Op::exit_program}) {
+    auto log = std::make_shared<PortLog>();
+    log->whole_jobs = true;
+    log->close_failures = 2;
+    log->message = "Device fault";
+    Scenario s(recording_port(log));
+    start_test(s);
+    print(s, true_false("ONE"));
+    std::string job = log->job;
+    ASSERT_FALSE(job.empty());
+    s.press(" ").press(" ").press("Q");
+    RunResult r = s.run({op});
+    EXPECT_FALSE(r.failure) << r.failure.value_or("");
+    EXPECT_TRUE(r.ended);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(s.bells(), 2);
+    EXPECT_TRUE(showed_in_colour(s, 1, 1, " CHECK PRINTER ", 31, 4));
+    EXPECT_EQ(log->jobs, std::vector<std::string>{job}) << "the job printed whole, once";
+    EXPECT_EQ(log->opens, 3);
+  }
+}
+
+// Esc at the recovery of a failed close ends the program with the report;
+// the failed job is dropped, not handed over in part.
+TEST(PrinterFault, EscAtAFailedCloseEndsTheProgramWithTheJobDropped) {
+  auto log = std::make_shared<PortLog>();
+  log->whole_jobs = true;
+  log->close_failures = 1;
+  log->message = "Device fault";
+  {
+    Scenario s(recording_port(log));
+    start_test(s);
+    print(s, true_false("ONE"));
+    s.press(key::esc);
+    RunResult r = s.run({Op::exit_program});
+    ASSERT_TRUE(r.failure);
+    EXPECT_EQ(*r.failure, "Device fault in close_printer");
+  }
+  EXPECT_TRUE(log->jobs.empty());
+  EXPECT_EQ(log->opens, 1) << "not sent again after Esc";
 }
 
 TEST(PrinterFault, FaultOnTheFirstCopyLineIsRecoveredLikeAnyOther) {

@@ -27,9 +27,15 @@ QuestionRecord base(const std::string& kind, const std::string& data, const std:
 class RecordingPort : public PrinterPort {
  public:
   explicit RecordingPort(std::shared_ptr<PortLog> log) : log_(std::move(log)) {}
-  void open() override { ++log_->opens; }
+  bool whole_jobs() const override { return log_->whole_jobs; }
+  void open() override {
+    ++log_->opens;
+    log_->job.clear();
+  }
+  void abandon() override { log_->job.clear(); }
   void write(std::string_view bytes) override {
     PortLog& l = *log_;
+    l.job.append(bytes);
     long sent = static_cast<long>(l.bytes.size());
     if (l.failures > 0 && l.fail_at >= 1 && sent + static_cast<long>(bytes.size()) >= l.fail_at) {
       std::size_t taken = static_cast<std::size_t>(std::max(0L, l.fail_at - 1 - sent));
@@ -39,7 +45,16 @@ class RecordingPort : public PrinterPort {
     }
     l.bytes.append(bytes);
   }
-  void close() override { ++log_->closes; }
+  void close() override {
+    ++log_->closes;
+    if (log_->whole_jobs && log_->close_failures > 0) {
+      --log_->close_failures;
+      log_->job.clear();
+      throw RuntimeFailure(log_->message, "close_printer", true);
+    }
+    if (log_->whole_jobs) log_->jobs.push_back(log_->job);
+    log_->job.clear();
+  }
   void end_page() override { log_->page_ends.push_back(log_->bytes.size()); }
 
  private:

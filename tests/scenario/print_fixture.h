@@ -50,12 +50,18 @@ std::string golden_form(const std::string& bytes);
 
 // A printer port that keeps what it is sent and fails as told: from byte
 // `fail_at` (1-based, counted over the whole run) for `failures` writes.
+// With `whole_jobs` it stands for a spooler: each closed job's bytes are
+// added to `jobs`, and the first `close_failures` closes fail instead.
 struct PortLog {
   std::string bytes;
   long fail_at = 0;
   int failures = 0;
   std::string message = "Device timeout";
   int opens = 0, closes = 0;
+  bool whole_jobs = false;
+  int close_failures = 0;
+  std::string job;
+  std::vector<std::string> jobs;
   std::vector<std::size_t> page_ends;  // bytes sent when each page ended
 };
 std::unique_ptr<PrinterPort> recording_port(std::shared_ptr<PortLog> log);

@@ -25,6 +25,7 @@ class ScriptedDevice : public ConsoleDevice {
   };
   struct Tone {
     int hz, ticks;
+    size_t frames_shown = 0;  // how many frames had been presented when it sounded
   };
 
   // The key is waiting from virtual time `at` (0: typed ahead).
@@ -34,7 +35,7 @@ class ScriptedDevice : public ConsoleDevice {
   void present(const Screen& screen) override;
   std::optional<std::string> read_key(Millis timeout) override;
   void bell() override { bell_times_.push_back(now_); }
-  void tone(int hz, int ticks) override { tones_.push_back({hz, ticks}); }
+  void tone(int hz, int ticks) override { tones_.push_back({hz, ticks, frames_.size()}); }
   Millis now() override { return now_; }
   void sleep_until(Millis when) override { if (when > now_) now_ = when; }
 

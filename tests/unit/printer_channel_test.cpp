@@ -108,3 +108,122 @@ TEST(PrinterChannel, PageEndReachesTheOpenPortBetweenLines) {
   channel.printer_line({std::string("b")});
   EXPECT_EQ(paper.bytes, "a" + kCrLf + "<page end>b" + kCrLf);
 }
+
+namespace {
+
+// A port whose jobs are whole or nothing: what a job took is kept in
+// `open_job` and moves to `printed` only at a close that succeeds. Faults are
+// scripted by the event they hit: "write" (the nth write of the run, from
+// 1), "page" or "close".
+struct Jobs {
+  std::vector<std::string> printed;
+  std::string open_job;
+  int opens = 0, abandons = 0, writes = 0;
+  int fail_write = 0;
+  int fail_pages = 0, fail_closes = 0;
+};
+
+class WholeJobPort : public PrinterPort {
+ public:
+  explicit WholeJobPort(Jobs& jobs) : jobs_(jobs) {}
+  bool whole_jobs() const override { return true; }
+  void open() override {
+    ++jobs_.opens;
+    jobs_.open_job.clear();
+  }
+  void write(std::string_view bytes) override {
+    if (++jobs_.writes == jobs_.fail_write) {
+      jobs_.open_job.append(bytes.substr(0, 1));  // a byte taken, then the fault
+      throw PrinterFault("Device fault", 1);
+    }
+    jobs_.open_job.append(bytes);
+  }
+  void end_page() override {
+    if (jobs_.fail_pages > 0 && jobs_.fail_pages--) throw RuntimeFailure("Device fault", "end_page", true);
+    jobs_.open_job += "<page end>";
+  }
+  void close() override {
+    if (jobs_.fail_closes > 0 && jobs_.fail_closes--) {
+      jobs_.open_job.clear();
+      throw RuntimeFailure("Device fault", "close_printer", true);
+    }
+    jobs_.printed.push_back(jobs_.open_job);
+    jobs_.open_job.clear();
+  }
+  void abandon() override {
+    ++jobs_.abandons;
+    jobs_.open_job.clear();
+  }
+
+ private:
+  Jobs& jobs_;
+};
+
+// Runs `step` the way the recovery does: again until it succeeds.
+template <class Step>
+int retried(Step step) {
+  for (int faults = 0;; ++faults) {
+    try {
+      step();
+      return faults;
+    } catch (const RuntimeFailure&) {
+    }
+  }
+}
+
+}  // namespace
+
+// A whole-job port after a fault anywhere in a job (a line, a page end, the
+// close): the job is dropped, and the step done again sends the whole job
+// from its first byte, page ends included, in a new job. Nothing is printed
+// twice and nothing is lost.
+TEST(PrinterChannel, WholeJobPortSendsAFailedJobAgainWholeInANewJob) {
+  const std::string whole = "a" + kCrLf + "b" + kCrLf + "<page end>" + "c" + kCrLf;
+  struct Case {
+    const char* what;
+    int fail_write, fail_pages, fail_closes;
+    int opens;
+  };
+  for (Case c : {Case{"no fault", 0, 0, 0, 1}, Case{"fault at the first line", 1, 0, 0, 2},
+                 Case{"fault at a later line", 3, 0, 0, 2}, Case{"fault at the page end", 0, 1, 0, 2},
+                 Case{"fault at the close", 0, 0, 1, 2}, Case{"the close fails twice", 0, 0, 2, 3}}) {
+    Jobs jobs;
+    jobs.fail_write = c.fail_write;
+    jobs.fail_pages = c.fail_pages;
+    jobs.fail_closes = c.fail_closes;
+    PrinterChannel channel(std::make_unique<WholeJobPort>(jobs));
+    retried([&] { channel.printer_line({std::string("a")}); });
+    retried([&] { channel.printer_line({std::string("b")}); });
+    retried([&] { channel.end_page(); });
+    retried([&] { channel.printer_line({std::string("c")}); });
+    EXPECT_EQ(channel.column(), 0) << c.what;
+    int faults = retried([&] { channel.close(); });
+    EXPECT_EQ(faults, c.fail_closes) << c.what;
+    EXPECT_EQ(jobs.printed, std::vector<std::string>{whole}) << c.what;
+    EXPECT_EQ(jobs.opens, c.opens) << c.what;
+    // The next job starts empty.
+    channel.printer_line({std::string("d")});
+    channel.close();
+    EXPECT_EQ(jobs.printed.back(), "d" + kCrLf) << c.what;
+  }
+}
+
+// At the end of the program on a failure a job with no fault is handed
+// over, and one that failed is dropped, not sent again.
+TEST(PrinterChannel, ReleaseHandsOverAWholeJobAndDropsAFailedOne) {
+  Jobs jobs;
+  {
+    PrinterChannel channel(std::make_unique<WholeJobPort>(jobs));
+    channel.printer_line({std::string("kept")});
+  }
+  EXPECT_EQ(jobs.printed, std::vector<std::string>{"kept" + kCrLf});
+  jobs.fail_write = jobs.writes + 2;
+  {
+    PrinterChannel channel(std::make_unique<WholeJobPort>(jobs));
+    channel.printer_line({std::string("lost")});
+    EXPECT_THROW(channel.printer_line({std::string("failed")}), PrinterFault);
+    channel.release();
+  }
+  EXPECT_EQ(jobs.printed.size(), 1u) << "the failed job is not printed";
+  EXPECT_EQ(jobs.opens, 2) << "nor sent again";
+}

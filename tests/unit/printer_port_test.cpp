@@ -10,6 +10,7 @@
 #include <chrono>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
 #include "console/printer/printer_channel.h"
@@ -153,13 +154,118 @@ TEST(PrinterDestination, SpoolerFailures) {
     PrinterChannel channel(make_printer_port(spooler((dir.path() / "no-such-spooler").string())));
     EXPECT_EQ(failure_of([&] { channel.printer_line(); }), "Device unavailable");
   }
-  {
-    PrinterChannel channel(make_printer_port("|lp 'unterminated"));
-    EXPECT_EQ(failure_of([&] { channel.printer_line(); }), "Device unavailable");
+}
+
+// A destination that can never work is refused when it is made, before
+// anything is printed.
+TEST(PrinterDestination, SpoolerCommandThatCannotBeSplitIsRefusedAtOnce) {
+  for (const char* destination : {"|", "|   ", "|lp 'unterminated", "|lp \"open", "|lp \\"})
+    EXPECT_THROW(make_printer_port(destination), std::invalid_argument) << destination;
+}
+
+// A spooler job is printed only when the spooler read all of it and exited
+// 0; anything else is a fault, at the line or at the close.
+TEST(SpoolerJob, PrintedOnlyWhenAllWasReadAndTheSpoolerExitedZero) {
+  TempDir dir;
+  struct Case {
+    const char* what;
+    std::string body;
+  };
+  const Case cases[] = {
+      {"reads all, exits 1", "cat > /dev/null; exit 1"},
+      {"exits 0 without reading", "exit 0"},
+      {"reads part, exits 0", "head -c 3 > /dev/null"},
+      {"killed", "cat > /dev/null; kill -9 $$"},
+  };
+  for (const Case& c : cases) {
+    PrinterChannel channel(make_printer_port(spooler(dir.script("lp", c.body))));
+    EXPECT_EQ(failure_of([&] {
+                channel.printer_line({std::string(100, 'x')});
+                channel.close();
+              }),
+              "Device fault")
+        << c.what;
   }
-  {
-    PrinterChannel channel(make_printer_port("|"));
-    EXPECT_EQ(failure_of([&] { channel.printer_line(); }), "Device unavailable");
+}
+
+// Runs `step` the way the recovery does: again until it succeeds. Returns
+// the number of faults.
+template <class Step>
+int retried(Step step) {
+  for (int faults = 0;; ++faults) {
+    try {
+      step();
+      return faults;
+    } catch (const RuntimeFailure& f) {
+      EXPECT_EQ(f.message, "Device fault");
+    }
+  }
+}
+
+// After a fault anywhere in a spooler job the step done again sends the
+// whole job from its first byte to a new spooler: nothing is lost and
+// nothing printed twice.
+TEST(SpoolerJob, FailedJobIsSentAgainWholeToANewSpooler) {
+  TempDir dir;
+  std::string d = dir.path().string();
+  std::string first = sh_quoted(d + "/first");
+  std::string good = "cat > " + sh_quoted(d + "/job");
+  struct Case {
+    const char* what;
+    std::string first_job;  // what the spooler does with the first job
+  };
+  const Case cases[] = {
+      {"takes part, then exits 1", "head -c 10 > /dev/null; exit 1"},
+      {"takes all, then exits 1", "cat > /dev/null; exit 1"},
+      {"stops reading and exits 0", "exec 0<&-; sleep 0.05"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(dir.path() / "first");
+    std::filesystem::remove(dir.path() / "job");
+    std::string lp = dir.script("lp", "if [ -e " + first + " ]; then " + good + "; else : > " + first + "; " +
+                                          c.first_job + "; fi");
+    PrinterChannel channel(make_printer_port(spooler(lp)));
+    int faults = retried([&] { channel.printer_line({std::string("ONE")}); });
+    faults += retried([&] { channel.printer_line({std::string("TWO")}); });
+    faults += retried([&] { channel.end_page(); });
+    faults += retried([&] { channel.printer_line({std::string("THREE")}); });
+    faults += retried([&] { channel.close(); });
+    EXPECT_EQ(faults, 1) << c.what;
+    EXPECT_EQ(dir.read("job"), "ONE\r\nTWO\r\nTHREE\r\n") << c.what;
+  }
+}
+
+// No printer wait is endless: an open, a write or a close that makes no
+// progress for the time-out is a "Device timeout" fault, and the screen is
+// shown before the wait begins.
+TEST(PrinterTimeout, OpenWriteAndCloseThatMakeNoProgress) {
+  TempDir dir;
+  std::filesystem::path fifo = dir.path() / "printer.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    const char* what;
+    std::string destination;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"a named pipe without a reader", fifo.string(), "LINE"},
+      {"a spooler that stops reading", spooler(dir.script("stops", "exec sleep 60")), std::string(200000, 'x')},
+      {"a spooler that never exits", spooler(dir.script("stays", "cat > /dev/null; exec sleep 60")), "LINE"},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<PrinterPort> port = make_printer_port(c.destination);
+    port->set_timeout(std::chrono::milliseconds(300));
+    int waits = 0;
+    port->set_before_wait([&] { ++waits; });
+    PrinterChannel channel(std::move(port));
+    EXPECT_EQ(failure_of([&] {
+                channel.printer_line({c.line});
+                channel.close();
+              }),
+              "Device timeout")
+        << c.what;
+    EXPECT_GE(waits, 1) << c.what;
+    channel.release();
   }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "base/runtime_failure.h"
@@ -108,4 +110,96 @@ TEST_F(ImageFile, NothingIsWrittenOutsideTheShownPage) {
   write(image_file(0x0000, 0, 4, cells("kl", 0x70)));
   EXPECT_EQ(failure_of(s), "");
   EXPECT_EQ(s.text(1, 1, 1), "n");
+}
+
+TEST_F(ImageFile, OnlyARegularFileIsAnImageAndNothingWaitsOnIt) {
+  // A named pipe with no writer would block a plain open for ever.
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  Screen s;
+  EXPECT_EQ(failure_of(s), "Bad file name");
+  std::filesystem::remove(path);
+  std::filesystem::create_directory(path);
+  EXPECT_EQ(failure_of(s), "Bad file name");
+  std::filesystem::remove(path);
+  Screen before = s;
+  EXPECT_EQ([&] {
+    try {
+      show_screen_image(s, "/dev/zero");
+    } catch (const RuntimeFailure& f) {
+      return f.message;
+    }
+    return std::string();
+  }(), "Bad file name");
+  EXPECT_EQ(s, before);
+}
+
+namespace {
+
+// A working directory and a data directory, each holding images by name.
+class Library : public ::testing::Test {
+ protected:
+  std::filesystem::path root = std::filesystem::temp_directory_path() /
+                               ("testbank-library-" + std::to_string(::getpid()));
+  std::filesystem::path work = root / "work", data = root / "data";
+  ImageLibrary library{work, {data}};
+  void SetUp() override {
+    std::filesystem::create_directories(work);
+    std::filesystem::create_directories(data);
+  }
+  void TearDown() override { std::filesystem::remove_all(root); }
+  static void put(const std::filesystem::path& file, char ch) {
+    std::ofstream(file, std::ios::binary) << full_page_image(ch, 0x1F);
+  }
+  char shown(const std::string& name) {
+    Screen s;
+    library.show(s, name);
+    return static_cast<char>(s.at(1, 1).ch);
+  }
+};
+
+}  // namespace
+
+TEST_F(Library, AnUnchangedImageIsShownFromMemory) {
+  put(work / "A.000", 'a');
+  put(data / "B.000", 'b');
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(shown("A.000"), 'a');
+    EXPECT_EQ(shown("B.000"), 'b');
+  }
+  EXPECT_EQ(library.files_read(), 2);
+}
+
+TEST_F(Library, AFileReplacedBetweenTwoShowsIsReadAgain) {
+  put(work / "A.000", 'a');
+  EXPECT_EQ(shown("A.000"), 'a');
+  put(work / "A.000", 'x');  // written over in place: same inode, new times
+  EXPECT_EQ(shown("A.000"), 'x');
+  put(root / "new", 'y');
+  std::filesystem::rename(root / "new", work / "A.000");  // a new file moved in
+  EXPECT_EQ(shown("A.000"), 'y');
+  // One put in the working directory now wins over the data directory's.
+  put(data / "B.000", 'b');
+  EXPECT_EQ(shown("B.000"), 'b');
+  put(work / "B.000", 'w');
+  EXPECT_EQ(shown("B.000"), 'w');
+  std::filesystem::remove(work / "B.000");
+  EXPECT_EQ(shown("B.000"), 'b');
+  // A file taken away is missing again, not shown from memory.
+  std::filesystem::remove(work / "A.000");
+  Screen s;
+  EXPECT_THROW(library.show(s, "A.000"), RuntimeFailure);
+}
+
+TEST_F(Library, AShortImageKeptInMemoryFailsOnEveryShow) {
+  std::ofstream(work / "C.000", std::ios::binary) << image_file(0xB800, 0, 4000, "zz");
+  for (int i = 0; i < 2; ++i) {
+    Screen s;
+    try {
+      library.show(s, "C.000");
+      ADD_FAILURE() << "no failure";
+    } catch (const RuntimeFailure& f) {
+      EXPECT_EQ(f.report(), "Bad file mode in show_screen_image C.000");
+    }
+    EXPECT_EQ(s.at(1, 1).ch, 'z');
+  }
 }

@@ -165,6 +165,43 @@ TEST(KeyDecoder, UnknownSequencesAreDroppedWhole) {
   EXPECT_EQ(d.next(), k("x"));
 }
 
+TEST(KeyDecoder, AnOverLongSequenceGivesNothingInOneReadOrSplit) {
+  const std::string params(40, '1');
+  const std::string csi = "\x1b[" + params + "~", ss3 = "\x1bO" + params + "A";
+  for (const std::string& seq : {csi, ss3}) {
+    EXPECT_EQ(decode({seq + "x"}), std::vector{k("x")}) << printable({k(seq)});
+    for (size_t cut : {3ul, 33ul, 36ul, seq.size() - 1})
+      EXPECT_EQ(decode({seq.substr(0, cut), seq.substr(cut) + "x"}), std::vector{k("x")})
+          << "cut at " << cut << " of " << printable({k(seq)});
+    EXPECT_EQ(decode({seq.substr(0, 34), seq.substr(34, 3), seq.substr(37) + "x"}), std::vector{k("x")});
+  }
+  // The rest ends at a byte that cannot be part of it; that byte counts.
+  EXPECT_EQ(decode({"\x1b[" + params, "12\x1b[A"}), std::vector{k(key::up)});
+  EXPECT_EQ(decode({"\x1b[" + params, "\r"}), std::vector{k(key::enter)});
+  // Nothing more in time: what is typed later is typed.
+  KeyDecoder d;
+  d.feed("\x1b[" + params);
+  EXPECT_FALSE(d.next());
+  EXPECT_TRUE(d.waiting());
+  d.stop_waiting();
+  EXPECT_FALSE(d.next());
+  EXPECT_FALSE(d.waiting());
+  d.feed("12");
+  EXPECT_EQ(d.next(), k("1"));
+}
+
+TEST(KeyDecoder, KeypadInApplicationModeGivesTheCursorKeys) {
+  expect_each({
+      {"\x1bOw", key::home}, {"\x1bOx", key::up}, {"\x1bOy", key::page_up},
+      {"\x1bOt", key::left}, {"\x1bOv", key::right}, {"\x1bOq", key::end},
+      {"\x1bOr", key::down}, {"\x1bOs", key::page_down}, {"\x1bOp", key::ins},
+      {"\x1bOn", key::del}, {"\x1bOM", key::enter}, {"\x1bOj", "*"}, {"\x1bOk", "+"},
+      {"\x1bOm", "-"}, {"\x1bOo", "/"}, {"\x1bO5t", key::ctrl_left},
+  });
+  EXPECT_EQ(decode({"\x1bOu" "a"}), std::vector{k("a")});  // keypad 5 gives no key
+  EXPECT_EQ(decode({"1"}), std::vector{k("1")});           // a keypad sending digits: digits
+}
+
 TEST(KeyDecoder, Utf8TypingBecomesCp437OrIsRefused) {
   struct Typed {
     const char* bytes;

@@ -1,21 +1,65 @@
-// What the ports share at the operating-system level: the write loop, SIGPIPE
-// held back around it, and the fault message for a failed call.
+// What the ports share at the operating-system level: the write loop that
+// waits for a slow device with a time-out, SIGPIPE held back around it, and
+// the fault message for a failed call.
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <ctime>
+#include <thread>
 
 #include "console/printer/printer_ports.h"
 
 namespace testbank {
 
-int write_fully(int fd, std::string_view bytes, std::size_t& taken) {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Waits until fd can take bytes or the deadline passes; false at the
+// deadline.
+bool wait_writable(int fd, Clock::time_point deadline) {
+  for (;;) {
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) return false;
+    pollfd p{fd, POLLOUT, 0};
+    int r = ::poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 1000)));
+    if (r > 0) return true;
+    if (r < 0 && errno != EINTR) return true;  // let the write report it
+  }
+}
+
+}  // namespace
+
+void PrinterNap::operator()() {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms_));
+  ms_ = std::min(ms_ * 2, 50);
+}
+
+int write_fully(int fd, std::string_view bytes, std::size_t& taken, const PrinterPort& port) {
   taken = 0;
+  Clock::time_point deadline = Clock::now() + port.timeout();
+  bool waited = false;
+  bool ready = false;  // poll said the device can take bytes
+  PrinterNap nap;
   while (taken < bytes.size()) {
     ssize_t n = ::write(fd, bytes.data() + taken, bytes.size() - taken);
+    if (n > 0) {
+      taken += static_cast<std::size_t>(n);
+      deadline = Clock::now() + port.timeout();
+      ready = false;
+      continue;
+    }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    taken += static_cast<std::size_t>(n);
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return errno;
+    if (!waited) port.before_wait();
+    waited = true;
+    // A device whose driver cannot be polled says "ready" at once: nap so
+    // that the wait does not spin.
+    if (ready) nap();
+    if (Clock::now() >= deadline || !wait_writable(fd, deadline)) return ETIMEDOUT;
+    ready = true;
   }
   return 0;
 }

@@ -15,22 +15,84 @@ std::string item_text(const PrintItem& item) {
 
 PrinterChannel::PrinterChannel(std::unique_ptr<PrinterPort> port) : port_(std::move(port)) {}
 
-PrinterChannel::~PrinterChannel() {
+PrinterChannel::~PrinterChannel() { release(); }
+
+// The port has a job open and holds everything the job has been sent.
+void PrinterChannel::begin_job() {
+  if (open_) return;
   try {
-    close();
+    port_->open();
+    open_ = true;
+    if (resend_) resend_job();
   } catch (...) {
+    job_failed();
+    throw;
   }
 }
 
+// The failed job again, from its first byte, with its page ends.
+void PrinterChannel::resend_job() {
+  std::size_t from = 0;
+  for (std::size_t end : page_ends_) {
+    if (end > from) port_->write(std::string_view(job_).substr(from, end - from));
+    port_->end_page();
+    from = end;
+  }
+  if (from < job_.size()) port_->write(std::string_view(job_).substr(from));
+  resend_ = false;
+}
+
+// A whole-job port prints nothing of a failed job: it is dropped, and the
+// step done again sends it whole in a new job. Other ports keep what they
+// took and go on.
+void PrinterChannel::job_failed() {
+  if (!port_->whole_jobs()) return;
+  if (open_) port_->abandon();
+  open_ = false;
+  resend_ = true;
+}
+
 void PrinterChannel::close() {
-  if (!open_) return;
+  if (!open_ && !resend_) return;
+  begin_job();
+  try {
+    port_->close();
+  } catch (...) {
+    open_ = false;  // the port has dropped the job
+    if (port_->whole_jobs()) resend_ = true;
+    throw;
+  }
   open_ = false;
   column_ = 0;
-  port_->close();
+  job_.clear();
+  page_ends_.clear();
+}
+
+void PrinterChannel::release() {
+  try {
+    if (resend_) {
+      resend_ = false;
+      job_.clear();
+      page_ends_.clear();
+    } else {
+      close();
+    }
+  } catch (...) {
+  }
+  if (open_) port_->abandon();
+  open_ = false;
 }
 
 void PrinterChannel::end_page() {
-  if (open_) port_->end_page();
+  if (!open_ && !resend_) return;
+  begin_job();
+  try {
+    port_->end_page();
+  } catch (...) {
+    job_failed();
+    throw;
+  }
+  if (port_->whole_jobs()) page_ends_.push_back(job_.size());
 }
 
 void PrinterChannel::put(char ch) {
@@ -49,12 +111,10 @@ void PrinterChannel::line_end() {
 
 // The whole line is built first and handed to the port in one write; the
 // column of each byte is kept so that a fault part-way leaves the column as
-// the paper has it.
+// the paper has it. A whole-job port keeps nothing of a failed line: the
+// column stays where the line began.
 void PrinterChannel::printer_line(const std::vector<PrintItem>& items) {
-  if (!open_) {
-    port_->open();
-    open_ = true;
-  }
+  begin_job();
   line_.clear();
   columns_.clear();
   line_column_ = column_;
@@ -67,9 +127,17 @@ void PrinterChannel::printer_line(const std::vector<PrintItem>& items) {
   try {
     port_->write(line_);
   } catch (const PrinterFault& fault) {
-    if (fault.taken > 0 && fault.taken <= columns_.size()) column_ = columns_[fault.taken - 1];
+    if (port_->whole_jobs()) {
+      job_failed();
+    } else if (fault.taken > 0 && fault.taken <= columns_.size()) {
+      column_ = columns_[fault.taken - 1];
+    }
+    throw;
+  } catch (...) {
+    job_failed();
     throw;
   }
+  if (port_->whole_jobs()) job_ += line_;
   column_ = 0;
 }
 

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <optional>
 
 #include "console/printer/printer_ports.h"
@@ -11,20 +12,24 @@ namespace testbank {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 bool under_dev(const std::filesystem::path& path) {
   return path.lexically_normal().string().rfind("/dev/", 0) == 0;
 }
 
-// A file or character device, opened once per job and appended to.
+// A file or character device, opened once per job and appended to. It is
+// opened non-blocking, so that a device that does not take bytes is waited
+// for with a time-out instead of for ever.
 class FilePort : public PrinterPort {
  public:
   explicit FilePort(std::filesystem::path path) : path_(std::move(path)) {}
   ~FilePort() override { close(); }
 
   void open() override {
-    int flags = O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | (under_dev(path_) ? 0 : O_CREAT);
-    fd_ = ::open(path_.c_str(), flags, 0644);
-    if (fd_ < 0) throw RuntimeFailure(printer_fault_message(errno, true), "printer_line", true);
+    int flags = O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | (under_dev(path_) ? 0 : O_CREAT);
+    fd_ = open_waiting_for_reader(flags);
+    if (fd_ < 0) throw RuntimeFailure(printer_fault_message(-fd_, true), "printer_line", true);
     struct stat st {};
     bool known = ::fstat(fd_, &st) == 0;
     device_ = known && S_ISCHR(st.st_mode);
@@ -36,11 +41,13 @@ class FilePort : public PrinterPort {
     std::optional<SigpipeHeld> held;  // only a named pipe can lose its reader
     if (pipe_) held.emplace();
     std::size_t taken = 0;
-    if (int err = write_fully(fd_, bytes, taken)) {
+    if (int err = write_fully(fd_, bytes, taken, *this)) {
       if (err == EPIPE && held) held->discard();
       // A printer switched off and on again can be a new device node
-      // (USB): the retried line must not go to the one that failed.
-      if (device_) close();
+      // (USB): the retried line must not go to the one that failed. A
+      // named pipe that timed out is let go too, so that the retry waits
+      // for a reader afresh.
+      if (device_ || pipe_) close();
       throw PrinterFault(printer_fault_message(err, device_), taken);
     }
   }
@@ -51,6 +58,26 @@ class FilePort : public PrinterPort {
   }
 
  private:
+  // A named pipe without a reader cannot be opened for writing without
+  // blocking: it is tried again until a reader comes or the time-out
+  // passes. Returns the descriptor or minus the errno.
+  int open_waiting_for_reader(int flags) {
+    Clock::time_point deadline = Clock::now() + timeout();
+    bool waited = false;
+    PrinterNap nap;
+    for (;;) {
+      int fd = ::open(path_.c_str(), flags, 0644);
+      if (fd >= 0) return fd;
+      int err = errno;
+      struct stat st {};
+      if (err != ENXIO || ::stat(path_.c_str(), &st) != 0 || !S_ISFIFO(st.st_mode)) return -err;
+      if (Clock::now() >= deadline) return -ETIMEDOUT;
+      if (!waited) before_wait();
+      waited = true;
+      nap();
+    }
+  }
+
   std::filesystem::path path_;
   int fd_ = -1;
   bool device_ = false;

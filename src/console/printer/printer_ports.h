@@ -31,9 +31,22 @@ std::unique_ptr<PrinterPort> make_file_port(std::filesystem::path path);
 // One job from the first write to close.
 std::unique_ptr<PrinterPort> make_spooler_port(std::vector<std::string> argv);
 
-// Writes all of bytes to fd, retrying after signals. Returns 0, or the errno
-// of the write that failed; `taken` counts the bytes the device accepted.
-int write_fully(int fd, std::string_view bytes, std::size_t& taken);
+// Writes all of bytes to fd, which is non-blocking, retrying after signals
+// and waiting while the device takes nothing; port.before_wait() is called
+// before the first wait. Returns 0, or the errno of the write that failed
+// (ETIMEDOUT when nothing was taken for port.timeout()); `taken` counts the
+// bytes the device accepted.
+int write_fully(int fd, std::string_view bytes, std::size_t& taken, const PrinterPort& port);
+
+// Sleeps a little between two looks at a printer that has not moved yet:
+// 1 ms at first, doubling up to 50 ms.
+class PrinterNap {
+ public:
+  void operator()();
+
+ private:
+  int ms_ = 1;
+};
 
 // Holds SIGPIPE back while writing to a printer, so that a reader that has
 // gone away (a spooler, a named pipe) shows as EPIPE instead of ending the

@@ -18,10 +18,12 @@ struct Step {
   bool complete = false;  // false: more bytes are needed
   size_t used = 0;        // bytes taken (the key's, or those dropped)
   std::optional<DecodedKey> key;
+  bool rest_follows = false;  // a sequence too long to hold: its rest is still to come
 };
 
 Step need_more() { return {}; }
 Step dropped(size_t used) { return {true, used, std::nullopt}; }
+Step too_long(size_t used) { return {true, used, std::nullopt, true}; }
 Step typed(size_t used, std::string text) { return {true, used, DecodedKey{std::move(text)}}; }
 Step refused(size_t used) { return {true, used, DecodedKey{"", true}}; }
 Step typed(size_t used, const std::optional<std::string>& text) {
@@ -89,8 +91,8 @@ Step decode_csi(std::string_view s, size_t at, unsigned mods, bool timed_out) {
   size_t params_end = end;
   while (end < s.size() && is_intermediate(s[end])) ++end;
   if (end >= s.size()) {
-    bool hopeless = timed_out || end >= kLongestSequence;
-    return hopeless ? dropped(s.size()) : need_more();
+    if (timed_out) return dropped(s.size());
+    return end >= kLongestSequence ? too_long(s.size()) : need_more();
   }
   if (!is_final(s[end])) return dropped(end);  // broken off: the next byte starts anew
   if (params_end != end) return dropped(end + 1);  // intermediates: not a key
@@ -104,11 +106,12 @@ Step decode_ss3(std::string_view s, size_t at, unsigned mods, bool timed_out) {
   if (end >= s.size()) {
     if (!timed_out && end < kLongestSequence) return need_more();
     if (end == at && mods == 0) return typed(at, alt_key_text('O'));  // it was Alt+O
-    return dropped(s.size());
+    return timed_out ? dropped(s.size()) : too_long(s.size());
   }
   auto p = parse_params("1;" + std::string(s.substr(at, end - at)));
   if (!p) return dropped(end + 1);
   if (end > at) mods |= modifiers_of(*p);
+  if (auto pad = keypad_key(s[end], mods)) return pad->text ? typed(end + 1, *pad->text) : dropped(end + 1);
   auto key = ss3_key(s[end], mods);
   return typed(end + 1, key ? key_text(*key, mods) : std::nullopt);
 }
@@ -167,11 +170,32 @@ void KeyDecoder::feed(std::string_view bytes) {
   timed_out_ = false;
 }
 
+void KeyDecoder::stop_waiting() {
+  timed_out_ = true;
+  skipping_ = false;
+}
+
+// The rest of a sequence that was too long to hold: its parameter and
+// intermediate bytes and its final byte go, exactly as when the whole
+// sequence came in one read. Any other byte ends it and is decoded.
+void KeyDecoder::skip_rest_of_sequence() {
+  size_t n = 0;
+  while (n < buffer_.size() && is_param_byte(buffer_[n])) ++n;
+  while (n < buffer_.size() && is_intermediate(buffer_[n])) ++n;
+  if (n < buffer_.size()) {
+    skipping_ = false;
+    if (is_final(buffer_[n])) ++n;
+  }
+  buffer_.erase(0, n);
+}
+
 std::optional<DecodedKey> KeyDecoder::next() {
+  if (skipping_) skip_rest_of_sequence();
   while (!buffer_.empty()) {
     Step step = decode(buffer_, timed_out_);
     if (!step.complete) return std::nullopt;
     buffer_.erase(0, step.used);
+    skipping_ = step.rest_follows;
     if (buffer_.empty()) timed_out_ = false;
     if (step.key) return step.key;
   }

@@ -20,15 +20,19 @@ class KeyDecoder {
   // are dropped whole on the way.
   std::optional<DecodedKey> next();
   // Bytes are held that may be the start of a longer sequence (an Esc, a
-  // partial CSI, part of a UTF-8 character).
-  bool waiting() const { return !buffer_.empty(); }
+  // partial CSI, part of a UTF-8 character), or the rest of a sequence too
+  // long to hold is still to come.
+  bool waiting() const { return !buffer_.empty() || skipping_; }
   // Nothing more came in time: what is held is taken as it stands (a lone
   // Esc is the Esc key, a partial sequence is dropped).
-  void stop_waiting() { timed_out_ = true; }
+  void stop_waiting();
 
  private:
+  void skip_rest_of_sequence();
+
   std::string buffer_;
   bool timed_out_ = false;
+  bool skipping_ = false;  // dropping the rest of an over-long sequence
 };
 
 }  // namespace testbank::terminal

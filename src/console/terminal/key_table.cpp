@@ -109,6 +109,23 @@ std::optional<TermKey> ss3_key(char final, unsigned& implied) {
   return key_at(kLetters, kLetterNames, final);
 }
 
+std::optional<KeypadKey> keypad_key(char final, unsigned modifiers) {
+  // By final byte, p (keypad 0) to y (keypad 9).
+  constexpr TermKey kDigitKeys[] = {TermKey::ins,       TermKey::end,  TermKey::down,
+                                    TermKey::page_down, TermKey::left, TermKey::left /* 5 */,
+                                    TermKey::right,     TermKey::home, TermKey::up,
+                                    TermKey::page_up};
+  if (final == 'u') return KeypadKey{};  // keypad 5: nothing, as with Num Lock off
+  if (final >= 'p' && final <= 'y') return KeypadKey{key_text(kDigitKeys[final - 'p'], modifiers)};
+  if (final == 'n') return KeypadKey{key_text(TermKey::del, modifiers)};
+  if (final == 'M') return KeypadKey{std::string(key::enter)};
+  constexpr const char* kOperatorFinals = "jklmoX";
+  constexpr const char* kOperators = "*+,-/=";
+  if (const char* at = final ? std::strchr(kOperatorFinals, final) : nullptr)
+    return KeypadKey{std::string(1, kOperators[at - kOperatorFinals])};
+  return std::nullopt;
+}
+
 std::optional<TermKey> linux_function_key(char final) {
   if (final < 'A' || final > 'E') return std::nullopt;
   return static_cast<TermKey>(static_cast<int>(TermKey::f1) + (final - 'A'));

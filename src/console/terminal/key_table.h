@@ -22,6 +22,15 @@ std::optional<TermKey> csi_letter_key(char final, unsigned& implied_modifiers);
 std::optional<TermKey> csi_number_key(int n);
 // SS3 final (ESC O x): A-D, H, F, P-S; rxvt's a-d are the Ctrl arrows.
 std::optional<TermKey> ss3_key(char final, unsigned& implied_modifiers);
+// The numeric keypad in application mode, SS3 final p-y (0-9), n (.), M
+// (Enter) and the operator keys: the keys a PC keypad gives with Num Lock
+// off (7 Home, 8 Up, 9 PgUp, 4 Left, 6 Right, 1 End, 2 Down, 3 PgDn, 0 Ins,
+// . Del), Enter, and the operators as their characters. Keypad 5 gives no
+// key. Nothing for finals that are not keypad keys.
+struct KeypadKey {
+  std::optional<std::string> text;  // nothing: the key gives no key text
+};
+std::optional<KeypadKey> keypad_key(char final, unsigned modifiers);
 // Linux console ESC [ [ A-E: F1-F5.
 std::optional<TermKey> linux_function_key(char final);
 

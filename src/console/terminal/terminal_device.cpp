@@ -24,11 +24,13 @@ constexpr Millis kEscTimeout{50};
 // Soft blink: blinking cells change between shown and blank this often.
 constexpr Millis kBlinkHalfPeriod{500};
 
-constexpr std::string_view kEnter = "\x1b[?1049h\x1b[?7l\x1b[?25l";  // alternate screen, no wrap
+// Alternate screen, no wrap, cursor hidden, keypad in application mode (its
+// keys then come as the cursor keys they are with Num Lock off).
+constexpr std::string_view kEnter = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b=";
 
 std::string leave_bytes(bool linux_console) {
   std::string shape = linux_console ? "\x1b[?0c" : "\x1b[0 q";
-  return "\x1b[0m\x1b[?25h" + shape + "\x1b[?7h\x1b[?1049l";
+  return "\x1b[0m\x1b[?25h" + shape + "\x1b[?7h\x1b>\x1b[?1049l";
 }
 
 RenderStyle style_for(const TerminalCaps& caps, const TerminalOptions& options) {
@@ -78,9 +80,15 @@ TerminalDevice::TerminalDevice(TerminalOptions options)
 
 TerminalDevice::~TerminalDevice() { restore(); }
 
+// The terminal's cursor goes where the screen's cursor is, shown or not: a
+// terminal without an alternate screen keeps what was last drawn, and the
+// shell then goes on from there (row 1, column 1 of the blank exit screen).
 void TerminalDevice::restore() {
   if (!active_) return;
   active_ = false;
+  if (shown_ && !too_small_)
+    send("\x1b[" + std::to_string(std::clamp(shown_->cursor_row(), 1, kRows)) + ";" +
+         std::to_string(std::clamp(shown_->cursor_col(), 1, kCols)) + "H");
   restore_terminal_now(true);  // also drops what was typed and not read
   remove_terminal_signals();
 }

@@ -26,8 +26,9 @@ sigset_t g_previous_mask;
 
 // Signals that end the program: the terminal is given back, then the signal
 // does what it would have done.
-constexpr std::array kEndingSignals = {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGSEGV,
-                                       SIGBUS,  SIGFPE, SIGILL,  SIGABRT};
+constexpr std::array kEndingSignals = {SIGTERM, SIGHUP,  SIGQUIT, SIGINT,  SIGSEGV, SIGBUS,
+                                       SIGFPE,  SIGILL,  SIGABRT, SIGSYS,  SIGXCPU, SIGUSR1,
+                                       SIGUSR2};
 struct sigaction g_previous_ending[kEndingSignals.size()];
 struct sigaction g_previous_tstp, g_previous_cont, g_previous_winch;
 
@@ -41,13 +42,34 @@ void write_all(int fd, const char* p, size_t n) {
   }
 }
 
+// Every signal that ends the program or touches the terminal. While one of
+// their handlers runs, or the terminal is being given back, the others
+// wait: a second ending signal can never cut a restore short.
+sigset_t terminal_signal_set() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig : kEndingSignals) sigaddset(&set, sig);
+  sigaddset(&set, SIGTSTP);
+  sigaddset(&set, SIGCONT);
+  sigaddset(&set, SIGWINCH);
+  return set;
+}
+
 void on_ending_signal(int sig) {
   restore_terminal_now(true);
-  raise(sig);  // the handler was reset: the default action now
+  // The handler was reset on entry: let the signal through to its default
+  // action. Others that came meanwhile stay blocked and die with us.
+  raise(sig);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, sig);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
 }
 
 void on_resize(int) { g_resized = 1; }
 void on_resume(int) { g_resumed = 1; }
+
+void install(int sig, void (*handler)(int), int flags, struct sigaction* previous);
 
 void on_suspend(int) {
   int saved_errno = errno;
@@ -60,9 +82,7 @@ void on_suspend(int) {
   sigaddset(&tstp, SIGTSTP);
   sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
   raise(SIGTSTP);  // stops here until continued
-  struct sigaction again {};
-  again.sa_handler = on_suspend;
-  sigaction(SIGTSTP, &again, nullptr);
+  install(SIGTSTP, on_suspend, 0, nullptr);
   g_resumed = 1;  // the device takes the terminal again before its next output
   errno = saved_errno;
 }
@@ -71,7 +91,7 @@ void install(int sig, void (*handler)(int), int flags, struct sigaction* previou
   struct sigaction sa {};
   sa.sa_handler = handler;
   sa.sa_flags = flags;
-  sigemptyset(&sa.sa_mask);
+  sa.sa_mask = terminal_signal_set();
   sigaction(sig, &sa, previous);
 }
 
@@ -87,16 +107,22 @@ void arm_terminal_restore(int tty_fd, int out_fd, const termios& saved, std::str
 }
 
 void restore_terminal_now(bool drop_input) {
-  if (!g_armed) return;
-  g_armed = 0;
-  write_all(g_out, g_leave, g_leave_size);
-  tcsetattr(g_tty, drop_input ? TCSAFLUSH : TCSADRAIN, &g_saved);
-  if (drop_input) tcflush(g_tty, TCIFLUSH);
+  int saved_errno = errno;
+  sigset_t all = terminal_signal_set(), before;
+  sigprocmask(SIG_BLOCK, &all, &before);
+  if (g_armed) {
+    g_armed = 0;
+    write_all(g_out, g_leave, g_leave_size);
+    tcsetattr(g_tty, drop_input ? TCSAFLUSH : TCSADRAIN, &g_saved);
+    if (drop_input) tcflush(g_tty, TCIFLUSH);
+  }
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  errno = saved_errno;
 }
 
 void install_terminal_signals() {
   for (size_t i = 0; i < kEndingSignals.size(); ++i)
-    install(kEndingSignals[i], on_ending_signal, SA_RESETHAND | SA_NODEFER, &g_previous_ending[i]);
+    install(kEndingSignals[i], on_ending_signal, SA_RESETHAND, &g_previous_ending[i]);
   install(SIGTSTP, on_suspend, 0, &g_previous_tstp);
   install(SIGCONT, on_resume, 0, &g_previous_cont);
   install(SIGWINCH, on_resize, 0, &g_previous_winch);
