@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "console/printer/paper_size.h"
 #include "console/terminal/terminal_device.h"
 #include "app/dispatcher.h"
 
@@ -20,7 +21,8 @@ using namespace testbank;
 namespace {
 
 const char* kUsage =
-    "usage: testbank [--printer DESTINATION] [--soft-blink] [--help] [--version]\n"
+    "usage: testbank [--printer DESTINATION] [--paper a4|letter] [--soft-blink] [--help]\n"
+    "                [--version]\n"
     "       testbank [-C DIR] COMMAND [ARGUMENTS]\n"
     "\n"
     "A full-screen question bank for teachers: enter questions into TESTS.REC,\n"
@@ -28,14 +30,20 @@ const char* kUsage =
     "directory.\n"
     "\n"
     "  --printer DEST  where printed pages go: a file or device path, or\n"
-    "                  '|command args' for a spooler such as '|lp -d QUEUE'.\n"
+    "                  '|command args' for a spooler such as '|lp -d QUEUE',\n"
+    "                  'pdf:FILE' (or a path ending in .pdf) for a PDF file,\n"
+    "                  'cups:' or 'cups:QUEUE' for a CUPS queue (the pages as\n"
+    "                  PDF), 'cups:QUEUE?raw' for the text as printed.\n"
     "                  Default: $TESTBANK_PRINTER, else PRINTER.TXT (appended).\n"
+    "  --paper SIZE    paper of the PDF pages: a4 or letter. Default: the\n"
+    "                  system's paper size (/etc/papersize), else a4.\n"
     "  --soft-blink    blink by redrawing instead of the terminal's blink.\n"
     "  --help          show this help and exit.\n"
     "  --version       show the version and exit.\n";
 
 struct Options {
   std::string printer;
+  std::string paper;
   std::chrono::milliseconds printer_timeout = PrinterPort::kDefaultTimeout;
   TerminalOptions terminal;
 };
@@ -92,6 +100,16 @@ int parse_args(int argc, char** argv, Options& opt) {
       opt.printer = argv[++i];
     } else if (a.rfind("--printer=", 0) == 0) {
       opt.printer = a.substr(10);
+    } else if (a == "--paper" || a.rfind("--paper=", 0) == 0) {
+      if (a == "--paper" && i + 1 == argc) {
+        std::cerr << "testbank: --paper needs a size (a4 or letter)\n" << kUsage;
+        return 2;
+      }
+      opt.paper = a == "--paper" ? argv[++i] : a.substr(8);
+      if (!paper_by_name(opt.paper)) {
+        std::cerr << "testbank: unknown paper size '" << opt.paper << "' (a4 or letter)\n";
+        return 2;
+      }
     } else {
       std::cerr << "testbank: unknown argument '" << a << "'\n" << kUsage;
       return 2;
@@ -110,7 +128,7 @@ int main(int argc, char** argv) {
   // A destination that can never work is refused before any screen.
   std::unique_ptr<PrinterPort> printer_port;
   try {
-    printer_port = make_printer_port(opt.printer, ".");
+    printer_port = make_printer_port(opt.printer, ".", opt.paper);
   } catch (const std::invalid_argument& bad) {
     std::cerr << "testbank: " << bad.what() << "\n" << kUsage;
     return 2;

@@ -5,5 +5,6 @@
 namespace testbank {
 
 Subcommand list_command();
+Subcommand print_command();
 
 }  // namespace testbank

@@ -55,6 +55,12 @@ const std::unordered_map<char32_t, std::uint8_t>& byte_of_glyph() {
 
 char32_t cp437_to_unicode(std::uint8_t byte) { return kGlyphs[byte]; }
 
+std::string cp437_to_utf8(std::string_view cp437) {
+  std::string out;
+  for (unsigned char b : cp437) append_utf8(out, kGlyphs[b]);
+  return out;
+}
+
 int unicode_to_cp437(char32_t cp) {
   const auto& m = byte_of_glyph();
   auto it = m.find(cp);

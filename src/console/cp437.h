@@ -18,6 +18,8 @@ int unicode_to_cp437(char32_t cp);
 
 // UTF-8 helpers for the text forms of screens.
 void append_utf8(std::string& out, char32_t cp);
+// CP437 text as UTF-8, each byte as its glyph.
+std::string cp437_to_utf8(std::string_view cp437);
 // Decodes the code point at text[pos] and advances pos; -1 on a bad sequence
 // (pos then moves past the offending byte).
 long next_utf8(std::string_view text, std::size_t& pos);

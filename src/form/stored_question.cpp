@@ -7,12 +7,10 @@ namespace testbank {
 namespace {
 
 void cut_kind_and_label(TextConsole& con, QuestionRecord& question, QuestionRecord& prev) {
-  for (const char* kind : kKinds) {
-    if (question.question_type != fit_width(kind, kFieldLayout[field::question_type].width)) continue;
-    question.question_type = prev.question_type = kind;
-    con.print_at(kKindLabelAt, kValueColour, kind_label(kind));
-    return;
-  }
+  const std::string kind = stored_kind(question.question_type);
+  if (kind.empty()) return;
+  question.question_type = prev.question_type = kind;
+  con.print_at(kKindLabelAt, kValueColour, kind_label(kind));
 }
 
 // The answer is drawn from one column to the left of its input, after a space.
@@ -30,6 +28,12 @@ void draw_fields(TextConsole& con, const QuestionRecord& q) {
 }
 
 }  // namespace
+
+std::string stored_kind(const std::string& question_type) {
+  for (const char* kind : kKinds)
+    if (question_type == fit_width(kind, kFieldLayout[field::question_type].width)) return kind;
+  return "";
+}
 
 void draw_stored_question(TextConsole& con, QuestionRecord& question, QuestionRecord& prev) {
   cut_kind_and_label(con, question, prev);

@@ -10,6 +10,10 @@ namespace testbank {
 // and `prev` and gets its label; any other stored kind is left as it is,
 // without a label. Then every field after the name is drawn at its full
 // stored width, whatever the kind, in the colour already set.
+// "1", "2" or "3" for a stored kind of that digit and three spaces; "" for
+// any other stored kind.
+std::string stored_kind(const std::string& question_type);
+
 void draw_stored_question(TextConsole& con, QuestionRecord& question, QuestionRecord& prev);
 
 }  // namespace testbank

@@ -9,12 +9,6 @@ std::string_view without_fill(std::string_view field) {
   return end == std::string_view::npos ? std::string_view() : field.substr(0, end + 1);
 }
 
-std::string cp437_to_utf8(std::string_view text) {
-  std::string out;
-  for (char c : text) append_utf8(out, cp437_to_unicode(static_cast<std::uint8_t>(c)));
-  return out;
-}
-
 std::optional<std::string> unicode_to_cp437_text(std::u32string_view text, char32_t& bad) {
   std::string out;
   for (char32_t cp : text) {

@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "console/cp437.h"  // cp437_to_utf8
+
 namespace testbank {
 
 // A field without the spaces that fill it to its width.
 std::string_view without_fill(std::string_view field);
-// CP437 bytes as UTF-8, each byte its glyph.
-std::string cp437_to_utf8(std::string_view text);
 // Unicode as CP437 bytes; nothing when a character has no CP437 form, and
 // then bad holds that character.
 std::optional<std::string> unicode_to_cp437_text(std::u32string_view text, char32_t& bad);

@@ -37,7 +37,7 @@ bool print_on_page(App& app, PrintAnswers& answers) {
     return false;
   }
   PrintLines lines = question_lines(s.question_sheet, s.question);
-  install_printer_recovery(app);
+  if (answers.recovers_printer_faults()) install_printer_recovery(app);
   send(app, lines);
   return true;
 }

@@ -24,6 +24,10 @@ class PrintAnswers {
   // Another copy of the answer sheet? Ends only with yes or no, or by
   // leaving the printing for good (Leave).
   virtual bool another_answer_copy(int answer_copies_printed) = 0;
+  // Whether a printer fault is shown as " CHECK PRINTER " and the line sent
+  // again after a key (from the first question printed on), or ends the
+  // printing as a failure.
+  virtual bool recovers_printer_faults() const = 0;
 };
 
 // The prompts of the display screen: the page-length choice, the too-long
@@ -36,6 +40,7 @@ class ScreenAnswers : public PrintAnswers {
   Reply another_test_copy(int copies_printed) override;
   Reply answer_sheet(int answer_copies_printed) override;
   bool another_answer_copy(int answer_copies_printed) override;
+  bool recovers_printer_faults() const override { return true; }
 
  private:
   App& app_;

@@ -71,6 +71,7 @@ void run_test_setup(App& app) {
     if (is_letter_key(k, 'y')) {
       start_new_test(st);
       read_test_title(app);
+      app.printer.set_job_title(st.test_title);
       return;
     }
     con.beep();

@@ -39,10 +39,11 @@ Next scan(App& app, bool at_loop_top) {
     st.record_number = st.saved_record_number;
     back_to_shown = true;
   };
+  ScanReads reads(app.files);  // read ahead in blocks for this run only
   for (;;) {
     if (at_loop_top && st.search_key == kAllRecordsKey) st.all_records = "1";
     at_loop_top = false;
-    run_step(app, [&] { app.files.read_question(st.record_number); });
+    run_step(app, [&] { reads.read_question(st.record_number); });
     const bool empty = app.files.is_empty_record();
     const std::string name = record_name(app);
     if (!empty && name != st.search_key && st.all_records == "1") st.search_key = name;

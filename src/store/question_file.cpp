@@ -1,104 +1,57 @@
 #include "store/question_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <vector>
 
 #include "base/runtime_failure.h"
+#include "store/file_io.h"
+#include "store/file_lock.h"
 
 namespace testbank {
 
 namespace {
 
+using namespace store_io;
+
 constexpr const char* kQuestionFileName = "TESTS.REC";
 constexpr const char* kKeyFileName = "TEMP1";
-constexpr int kRecordsPerBlock = 256;  // the free-record search reads this many at once
-
-[[noreturn]] void fail(const std::string& where) {
-  throw RuntimeFailure(file_error_message(errno), where);
-}
-
-// Reads up to size bytes at offset; the bytes past the end of the file stay zero.
-void read_at(int fd, char* buf, size_t size, off_t offset, const char* where) {
-  std::memset(buf, 0, size);
-  size_t done = 0;
-  while (done < size) {
-    ssize_t n = ::pread(fd, buf + done, size - done, offset + static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) fail(where);
-    if (n == 0) break;
-    done += static_cast<size_t>(n);
-  }
-}
-
-void write_at(int fd, const char* buf, size_t size, off_t offset, const char* where) {
-  size_t done = 0;
-  while (done < size) {
-    ssize_t n = ::pwrite(fd, buf + done, size - done, offset + static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = EIO;  // a device that takes nothing and reports no error
-      fail(where);
-    }
-    done += static_cast<size_t>(n);
-  }
-}
-
-off_t record_offset(int n) { return static_cast<off_t>(n - 1) * kRecordSize; }
+constexpr const char* kStoreWhere = "write_question TESTS.REC";
+constexpr const char* kReadWhere = "read_question TESTS.REC";
+constexpr int kHeadLength = 4;          // the bytes the empty test reads
+constexpr int kRecordsPerBlock = 256;   // the most records read at once
+constexpr int kFirstScanBlock = 4;      // a scan's first read; each next one is 4 times larger
 
 bool empty_name_bytes(const char* p) {
   // The first four bytes as a single-precision number equal zero: +0 or -0.
   return p[0] == 0 && p[1] == 0 && p[2] == 0 && (p[3] == 0 || static_cast<unsigned char>(p[3]) == 0x80);
 }
 
-// Holds an exclusive lock on the whole file for its lifetime. The lock
-// belongs to the open file, not to the process, so two QuestionFile objects
-// exclude each other whether they are in two processes or in two threads.
-class FileLock {
- public:
-  FileLock(int fd, const char* where) : fd_(fd) {
-    if (!set(F_WRLCK)) fail(where);
-  }
-  ~FileLock() { set(F_UNLCK); }
-  FileLock(const FileLock&) = delete;
-  FileLock& operator=(const FileLock&) = delete;
+// A write of the first four bytes is one copy into the file's cache unless
+// they straddle a page, where a kill could cut it between the two pages.
+bool head_straddles_page(int n) {
+  static const long page = ::sysconf(_SC_PAGESIZE);
+  return record_offset(n) % page > page - kHeadLength;
+}
 
- private:
-  bool set(short type) {
-    struct flock l {};
-    l.l_type = type;
-    l.l_whence = SEEK_SET;  // l_start 0, l_len 0: the whole file, however long it grows
-    for (;;) {
-      if (::fcntl(fd_, F_OFD_SETLKW, &l) == 0) return true;
-      if (errno != EINTR) return false;
-    }
+// Runs undo; a fault there gives way to the fault that made it necessary.
+template <class Undo>
+[[noreturn]] void fail_after(int err, Undo&& undo, const char* where) {
+  try {
+    undo();
+  } catch (const RuntimeFailure&) {
   }
-  int fd_;
-};
-
-// A file descriptor that is closed when it goes out of scope.
-struct ScopedFd {
-  ScopedFd(int fd, const char* where) : fd(fd) {
-    if (fd < 0) fail(where);
-  }
-  ~ScopedFd() { ::close(fd); }
-  ScopedFd(const ScopedFd&) = delete;
-  ScopedFd& operator=(const ScopedFd&) = delete;
-  int fd;
-};
-
-off_t file_size(int fd) {
-  struct stat st {};
-  return ::fstat(fd, &st) == 0 ? st.st_size : 0;
+  errno = err;
+  fail(where);
 }
 
 }  // namespace
 
-QuestionFile::QuestionFile(std::filesystem::path dir) : dir_(std::move(dir)) {}
+QuestionFile::QuestionFile(std::filesystem::path dir) : dir_(std::move(dir)), journal_(dir_) {}
 QuestionFile::~QuestionFile() { close_all_files(); }
 
 void QuestionFile::close_all_files() {
@@ -107,80 +60,170 @@ void QuestionFile::close_all_files() {
 }
 
 void QuestionFile::open_question_file() {
+  const char* where = "open_question_file TESTS.REC";
   close_all_files();
   fd_ = ::open((dir_ / kQuestionFileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd_ < 0) fail("open_question_file TESTS.REC");
+  if (fd_ < 0) fail(where);
+  if (journal_.present()) recover_unlocked_write(where);
 }
 
-void QuestionFile::read_question(int n) {
-  read_at(fd_, area_.data(), kRecordSize, record_offset(n), "read_question TESTS.REC");
+void QuestionFile::recover_unlocked_write(const char* where) {
+  FileLock lock(fd_, LockKind::exclusive, where);
+  journal_.recover(fd_, where);
 }
+
+void QuestionFile::read_locked(char* buf, std::size_t size, off_t offset, const char* where) {
+  for (;;) {
+    FileLock lock(fd_, LockKind::shared, where);
+    // Under the shared lock no writer is at work: a journal there was left
+    // by one that stopped, and its record is put right before it is read.
+    if (!lock.held() || !journal_.present()) {
+      read_at(fd_, buf, size, offset, where);
+      return;
+    }
+    lock.release();
+    recover_unlocked_write(where);
+  }
+}
+
+void QuestionFile::read_question(int n) { read_locked(area_.data(), kRecordSize, record_offset(n), kReadWhere); }
 
 bool QuestionFile::is_empty_record() const { return empty_name_bytes(area_.data()); }
 
 void QuestionFile::write_question(int n, const QuestionRecord& record) {
   area_ = encode_record(record);
-  write_at(fd_, area_.data(), kRecordSize, record_offset(n), "write_question TESTS.REC");
+  write_all_at(fd_, area_.data(), kRecordSize, record_offset(n), kStoreWhere);
 }
 
 // Reads the records in blocks, then leaves the record area holding the last
-// record looked at, exactly as reading them one by one would.
+// record looked at, exactly as reading them one by one would. The caller
+// holds the exclusive lock.
 int QuestionFile::find_free_record() {
-  std::vector<char> block(static_cast<size_t>(kRecordsPerBlock) * kRecordSize);
+  const char* where = "find_free_record TESTS.REC";
+  block_.resize(static_cast<std::size_t>(kRecordsPerBlock) * kRecordSize);
   for (int first = 1; first <= kLastSearchedRecord; first += kRecordsPerBlock) {
-    read_at(fd_, block.data(), block.size(), record_offset(first), "find_free_record TESTS.REC");
+    read_at(fd_, block_.data(), block_.size(), record_offset(first), where);
     for (int i = 0; i < kRecordsPerBlock && first + i <= kLastSearchedRecord; ++i) {
-      if (empty_name_bytes(block.data() + static_cast<size_t>(i) * kRecordSize)) {
-        read_question(first + i);
+      const char* at = block_.data() + static_cast<std::size_t>(i) * kRecordSize;
+      if (empty_name_bytes(at)) {
+        std::memcpy(area_.data(), at, kRecordSize);
         return first + i;
       }
     }
   }
-  read_question(kLastSearchedRecord);
+  read_at(fd_, area_.data(), kRecordSize, record_offset(kLastSearchedRecord), where);
   return 0;
 }
 
+void QuestionFile::write_head_last(int n, const char* where) {
+  const off_t offset = record_offset(n);
+  const off_t old_size = file_size(fd_);
+  RecordBytes old{};
+  read_at(fd_, old.data(), kRecordSize, offset, where);
+  std::size_t done = 0;
+  int err = write_at(fd_, area_.data() + kHeadLength, kRecordSize - kHeadLength, offset + kHeadLength, done);
+  if (!err) err = write_at(fd_, area_.data(), kHeadLength, offset, done);
+  if (!err && ::fdatasync(fd_) < 0) err = errno;
+  if (err) fail_after(err, [&] { restore_record(fd_, n, old, old_size, where); }, where);
+}
+
+void QuestionFile::write_journaled(int n, const char* where) {
+  try {
+    journal_.save(fd_, n, where);
+  } catch (const RuntimeFailure&) {
+    int err = errno;
+    // A directory where no file can be made: written as before there was a
+    // journal, a kill at the wrong moment then being the only risk.
+    if (err == EACCES || err == EPERM || err == EROFS) return write_head_last(n, where);
+    fail_after(err, [&] { journal_.remove(where); }, where);  // TESTS.REC is untouched
+  }
+  std::size_t done = 0;
+  int err = write_at(fd_, area_.data(), kRecordSize, record_offset(n), done);
+  if (!err && ::fdatasync(fd_) < 0) err = errno;
+  if (!err) {
+    try {
+      journal_.remove(where);
+      return;
+    } catch (const RuntimeFailure&) {
+      err = errno;
+    }
+  }
+  fail_after(err, [&] { journal_.recover(fd_, where); }, where);
+}
+
 int QuestionFile::store_new_question(const QuestionRecord& record) {
-  const char* where = "write_question TESTS.REC";
-  FileLock lock(fd_, where);
+  FileSizeSignalHeld size_limit;
+  FileLock lock(fd_, LockKind::exclusive, kStoreWhere);
+  if (journal_.present()) journal_.recover(fd_, kStoreWhere);
   int n = find_free_record();
   if (n == 0) return 0;
-  off_t old_size = file_size(fd_);
-  try {
-    write_question(n, record);
-    if (::fdatasync(fd_) < 0) fail(where);
-  } catch (const RuntimeFailure&) {
-    // A record that was to extend the file and did not get there whole is
-    // taken away again, so no half question is left behind.
-    int err = errno;
-    if (record_offset(n) >= old_size && ::ftruncate(fd_, old_size) == 0) ::fdatasync(fd_);
-    errno = err;
-    throw;
+  area_ = encode_record(record);
+  if (head_straddles_page(n)) {
+    write_journaled(n, kStoreWhere);
+  } else {
+    write_head_last(n, kStoreWhere);
   }
   return n;
 }
 
 void QuestionFile::store_changed_question(int n, const QuestionRecord& record) {
-  const char* where = "write_question TESTS.REC";
-  FileLock lock(fd_, where);
-  write_question(n, record);
-  if (::fdatasync(fd_) < 0) fail(where);
+  FileSizeSignalHeld size_limit;
+  FileLock lock(fd_, LockKind::exclusive, kStoreWhere);
+  if (journal_.present()) journal_.recover(fd_, kStoreWhere);
+  area_ = encode_record(record);
+  write_journaled(n, kStoreWhere);
 }
 
+// TEMP1 is written under a name of this process's own and renamed into
+// place. In a directory where no new file can be made, it is written over
+// where it stands, as ten bytes in one write.
 std::string QuestionFile::pad_search_key(const std::string& typed) {
   const char* where = "pad_search_key TEMP1";
   close_all_files();
-  auto path = dir_ / kKeyFileName;
-  std::string field = fit_width(typed, kSearchKeyLength);
-  {
-    // Truncated first: TEMP1 is one 10-byte record, whatever it held before.
-    ScopedFd out(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644), where);
-    write_at(out.fd, field.data(), kSearchKeyLength, 0, where);
+  static std::atomic<unsigned> serial{0};
+  const std::string field = fit_width(typed, kSearchKeyLength);
+  const auto path = dir_ / kKeyFileName;
+  const auto side = dir_ / (std::string(kKeyFileName) + "." + std::to_string(::getpid()) + "." +
+                            std::to_string(serial++) + ".new");
+  FileSizeSignalHeld size_limit;
+  ScopedFd out(::open(side.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
+  if (out.fd >= 0) {
+    int err = 0;
+    std::size_t done = 0;
+    if ((err = write_at(out.fd, field.data(), kSearchKeyLength, 0, done)) == 0 && ::rename(side.c_str(), path.c_str()) == 0)
+      return field;
+    if (!err) err = errno;
+    ::unlink(side.c_str());
+    errno = err;
+    fail(where);
   }
-  ScopedFd in(::open(path.c_str(), O_RDONLY | O_CLOEXEC), where);
-  char buf[kSearchKeyLength];
-  read_at(in.fd, buf, kSearchKeyLength, 0, where);
-  return std::string(buf, kSearchKeyLength);
+  if (errno != EACCES && errno != EPERM && errno != EROFS) fail(where);
+  ScopedFd in_place(::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644));
+  if (in_place.fd < 0) fail(where);
+  write_all_at(in_place.fd, field.data(), kSearchKeyLength, 0, where);
+  if (::ftruncate(in_place.fd, kSearchKeyLength) < 0) fail(where);
+  return field;
+}
+
+ScanReads::ScanReads(QuestionFile& file) : file_(file), next_count_(kFirstScanBlock) {}
+
+void ScanReads::read_question(int n) {
+  if (n < first_ || n >= first_ + count_) {
+    int count = next_count_;
+    next_count_ = std::min(next_count_ * 4, kRecordsPerBlock);
+    int first = n;
+    if (n < last_read_) {  // moving towards record 1: the block ends at n
+      first = std::max(1, n - count + 1);
+      count = n - first + 1;
+    }
+    file_.scan_block_.resize(static_cast<std::size_t>(count) * kRecordSize);
+    file_.read_locked(file_.scan_block_.data(), file_.scan_block_.size(), record_offset(first), kReadWhere);
+    first_ = first;
+    count_ = count;
+  }
+  std::memcpy(file_.area_.data(), file_.scan_block_.data() + static_cast<std::size_t>(n - first_) * kRecordSize,
+              kRecordSize);
+  last_read_ = n;
 }
 
 }  // namespace testbank

@@ -2,10 +2,17 @@
 // TESTS.REC, fixed 354-byte records numbered from 1, and the scratch file
 // TEMP1 through which a typed name becomes a 10-character search key.
 // One file is open at a time; every open file is closed by close_all_files.
+//
+// Whatever stops a writer (a kill, a full disk, a file-size limit), every
+// record reads afterwards as the old question, the whole new one, or empty;
+// a failed store leaves its record as it was. Reads are made under a shared
+// lock, so they only ever see whole records.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "store/question_record.h"
+#include "store/undo_journal.h"
 
 namespace testbank {
 
@@ -20,7 +27,8 @@ class QuestionFile {
   QuestionFile& operator=(const QuestionFile&) = delete;
 
   void close_all_files();
-  // Opens TESTS.REC for reading and writing, creating it when missing.
+  // Opens TESTS.REC for reading and writing, creating it when missing. A
+  // write that an earlier run left unfinished is put right first.
   void open_question_file();
   bool is_open() const { return fd_ >= 0; }
   // Reads record n into the record area; past the end it holds 354 zero bytes.
@@ -37,7 +45,8 @@ class QuestionFile {
   int store_new_question(const QuestionRecord& record);
   // Writes a changed question back over record n and syncs it to disk.
   void store_changed_question(int n, const QuestionRecord& record);
-  // The typed text cut or space-filled to 10 characters, through TEMP1.
+  // The typed text cut or space-filled to 10 characters; TEMP1 is left
+  // holding it, replaced whole so that no reader sees it half written.
   std::string pad_search_key(const std::string& typed);
 
   // The record area as the twelve fields.
@@ -45,9 +54,43 @@ class QuestionFile {
   const RecordBytes& record_area() const { return area_; }
 
  private:
+  friend class ScanReads;
+  // Reads size bytes at offset under a shared lock, after putting right a
+  // write that a writer left unfinished.
+  void read_locked(char* buf, std::size_t size, off_t offset, const char* where);
+  void recover_unlocked_write(const char* where);
+  // Writes area_ into record n, tail first, so that until the first four
+  // bytes are written the record reads as empty.
+  void write_head_last(int n, const char* where);
+  // Writes area_ into record n with the old record kept in the journal.
+  void write_journaled(int n, const char* where);
+
   std::filesystem::path dir_;
+  UndoJournal journal_;
   int fd_ = -1;
   RecordBytes area_{};
+  std::vector<char> block_;       // the free-record search's read block
+  std::vector<char> scan_block_;  // the scan's, kept by ScanReads
+};
+
+// The reads of one run of the retrieval scan. Records come from blocks read
+// ahead in the direction the scan moves, each block at once under the
+// shared lock, growing from a few records to a few hundred, so a move far
+// through the bank costs a few large reads. The record area is left exactly
+// as reading each record on its own would leave it. Blocks live only as
+// long as this object: the next run reads the file afresh.
+class ScanReads {
+ public:
+  explicit ScanReads(QuestionFile& file);
+  ScanReads(const ScanReads&) = delete;
+  ScanReads& operator=(const ScanReads&) = delete;
+  void read_question(int n);
+
+ private:
+  QuestionFile& file_;
+  int first_ = 0, count_ = 0;  // the records held in file_.block_
+  int next_count_;
+  int last_read_ = 0;
 };
 
 }  // namespace testbank

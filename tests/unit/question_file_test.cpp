@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 
 #include "base/runtime_failure.h"
 #include "store/question_file.h"
+#include "store/undo_journal.h"
 
 using namespace testbank;
 
@@ -199,12 +201,95 @@ TEST_F(QuestionFileTest, ADamagedTailIsReadAsItIsAndNeverWrittenOver) {
   EXPECT_EQ(after.substr(6 * kRecordSize, 3), "NEW");
 }
 
-TEST_F(QuestionFileTest, ATailWithoutAQuestionIsTheFreeRecord) {
-  write_bytes(bank(5) + std::string(3, '\0'));
+// A tail whose first four bytes are zero is an empty record like any other
+// (a store cut off before its first four bytes were written leaves one), so
+// the next question goes there and makes it whole.
+TEST_F(QuestionFileTest, ATailWhoseFirstFourBytesAreZeroIsTheFreeRecord) {
+  const std::pair<std::string, std::string> tails[] = {
+      {"three zero bytes", std::string(3, '\0')},
+      {"a store cut off before its first bytes", std::string(4, '\0') + record_bytes({{0, "CUT"}}).substr(4, 200)},
+  };
+  for (const auto& [what, tail] : tails) {
+    write_bytes(bank(5) + tail);
+    QuestionFile f(dir);
+    f.open_question_file();
+    EXPECT_EQ(f.store_new_question(question("NEW")), 6) << what;
+    const std::string after = bytes();
+    EXPECT_EQ(after.size(), 6u * kRecordSize) << what;
+    EXPECT_EQ(after.substr(5 * kRecordSize), std::string(encode_record(question("NEW")).data(), kRecordSize)) << what;
+  }
+}
+
+// The scan's block reads against one read_question per record, over moves
+// forwards, backwards and jumps, on files with gaps and damaged tails.
+TEST_F(QuestionFileTest, ScanReadsAgreeWithReadingRecordByRecord) {
+  std::string gaps = bank(700);
+  gaps.replace(2 * kRecordSize, 4, std::string(4, '\0'));
+  gaps.replace(300 * kRecordSize, 4, std::string("\0\0\0\x80", 4));
+  const std::pair<std::string, std::string> files[] = {
+      {"empty file", ""},
+      {"gaps in a long file", gaps},
+      {"a 100-byte tail", bank(5) + record_bytes({{0, "TAIL"}}).substr(0, 100)},
+  };
+  const std::vector<std::vector<int>> walks = {
+      {1, 2, 3, 4, 5, 6, 7, 8},
+      [] { std::vector<int> w; for (int n = 1; n <= 1200; ++n) w.push_back(n); return w; }(),
+      [] { std::vector<int> w; for (int n = 650; n >= 1; --n) w.push_back(n); return w; }(),
+      {5, 4, 3, 2, 1, 1, 2, 3, 300, 299, 298, 700, 701, 2, 20000, 19999, 20001},
+  };
+  for (const auto& [what, content] : files) {
+    write_bytes(content);
+    for (const std::vector<int>& walk : walks) {
+      QuestionFile blocks(dir), single(dir);
+      blocks.open_question_file();
+      single.open_question_file();
+      ScanReads reads(blocks);
+      for (int n : walk) {
+        reads.read_question(n);
+        single.read_question(n);
+        ASSERT_EQ(blocks.record_area(), single.record_area()) << what << ", record " << n;
+        ASSERT_EQ(blocks.is_empty_record(), single.is_empty_record()) << what << ", record " << n;
+      }
+    }
+  }
+}
+
+// What a writer leaves when it stops between saving the old record and
+// finishing the new one: opening the file puts the old record back. A
+// journal cut short while it was written is dropped, TESTS.REC untouched.
+TEST_F(QuestionFileTest, AnUnfinishedWriteIsPutRightWhenTheFileIsOpened) {
+  write_bytes(bank(3));
+  {
+    QuestionFile f(dir);
+    f.open_question_file();
+    int fd = ::open(rec().c_str(), O_RDWR);
+    UndoJournal(dir).save(fd, 2, "test");
+    const std::string torn = record_bytes({{0, "NEW HALF"}}).substr(0, 100);
+    ASSERT_EQ(::pwrite(fd, torn.data(), torn.size(), kRecordSize), 100);
+    ::close(fd);
+  }
+  ASSERT_TRUE(std::filesystem::exists(dir / "TESTS.JNL"));
   QuestionFile f(dir);
   f.open_question_file();
-  EXPECT_EQ(f.store_new_question(question("NEW")), 6);
-  EXPECT_EQ(bytes().size(), 6u * kRecordSize);
+  EXPECT_EQ(bytes(), bank(3));
+  EXPECT_FALSE(std::filesystem::exists(dir / "TESTS.JNL"));
+
+  // Saved for a new record past the end: putting it back shortens the file.
+  {
+    int fd = ::open(rec().c_str(), O_RDWR);
+    UndoJournal(dir).save(fd, 4, "test");
+    const std::string torn = record_bytes({{0, "NEW"}});
+    ASSERT_EQ(::pwrite(fd, torn.data() + 4, 200, 3 * kRecordSize + 4), 200);
+    ::close(fd);
+  }
+  f.open_question_file();
+  EXPECT_EQ(bytes(), bank(3));
+
+  std::ofstream(dir / "TESTS.JNL", std::ios::binary) << "TBUNDO01 cut short";
+  write_bytes(bank(3) + "changed by hand");
+  f.open_question_file();
+  EXPECT_EQ(bytes(), bank(3) + "changed by hand");
+  EXPECT_FALSE(std::filesystem::exists(dir / "TESTS.JNL"));
 }
 
 TEST_F(QuestionFileTest, AFullFileStoresNothingAndChangesNoByte) {

@@ -49,6 +49,9 @@ class PrinterPort {
   // A printed page ends here (after its footer and closing blank lines).
   // Text ports ignore it; a paged port starts a new page.
   virtual void end_page() {}
+  // The title of the job (the test title, CP437): a PDF's title, a CUPS
+  // job's name. Ports that send bytes ignore it.
+  virtual void set_title(const std::string&) {}
   // Drops the job: after a fault, or when the program ends on a failure.
   // A whole-job port prints none of it. Never throws.
   virtual void abandon() {
@@ -73,11 +76,15 @@ class PrinterPort {
 };
 
 // destination: "" -> PRINTER.TXT in dir, appended; "|command args" -> a
-// spooler started without a shell; anything else -> that file or device.
-// A destination that can never work ("|" alone, a quote left open) throws
-// std::invalid_argument with the reason.
+// spooler started without a shell; "pdf:FILE" or a path ending in .pdf -> a
+// PDF document per job; "cups:[QUEUE][?raw]" -> a CUPS job per job;
+// anything else -> that file or device. paper: "a4", "letter", or "" for
+// the system's default.
+// A destination that can never work ("|" alone, a quote left open, "pdf:"
+// without a file) throws std::invalid_argument with the reason.
 std::unique_ptr<PrinterPort> make_printer_port(const std::string& destination,
-                                               const std::filesystem::path& dir = ".");
+                                               const std::filesystem::path& dir = ".",
+                                               const std::string& paper = "");
 
 // A text or a whole number (written in the number display form).
 using PrintItem = std::variant<std::string, double>;
@@ -101,6 +108,7 @@ class PrinterChannel {
   void release();
   // Tells the port that the page ends after the lines sent so far.
   void end_page();
+  void set_job_title(const std::string& title) { port_->set_title(title); }
   int column() const { return column_; }
   // Called before the port waits on the printer.
   void set_before_wait(std::function<void()> hook) { port_->set_before_wait(std::move(hook)); }

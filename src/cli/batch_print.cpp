@@ -1,0 +1,167 @@
+#include "cli/batch_print.h"
+
+#include <filesystem>
+#include <ostream>
+#include <stdexcept>
+
+#include "base/runtime_failure.h"
+#include "form/stored_question.h"
+#include "interchange/bank_text.h"
+#include "printing/printing.h"
+#include "retrieval/scan_bounds.h"
+#include "session/app.h"
+
+namespace testbank {
+
+namespace {
+
+// The print command draws no screen and reads no key.
+class NoScreen : public ConsoleDevice {
+ public:
+  void present(const Screen&) override {}
+  std::optional<std::string> read_key(Millis) override {
+    throw std::logic_error("the print command has no keyboard");
+  }
+  void bell() override {}
+  void tone(int, int) override {}
+  Millis now() override { return now_; }
+  void sleep_until(Millis when) override { now_ = std::max(now_, when); }
+
+ private:
+  Millis now_{0};
+};
+
+// The answers of the options: the page length, N more copies of each page,
+// the answer sheet or not and M more copies of it.
+class OptionAnswers : public PrintAnswers {
+ public:
+  OptionAnswers(App& app, const PrintRequest& request, std::ostream& report, PrintOutcome& outcome)
+      : app_(app), request_(request), report_(report), outcome_(outcome) {}
+
+  void choose_page_length() override { app_.state.page_length = request_.page_length; }
+
+  // As the screen says it, with the question and where it went.
+  void too_long() override {
+    const SessionState& s = app_.state;
+    ++outcome_.refused_too_long;
+    report_ << "testbank print: THIS QUESTION IS TOO LONG !! ";
+    if (in_copy_) {
+      report_ << "A copy of page " << s.page_number << " ends before "
+              << cp437_to_utf8(without_fill(s.question.line1)) << "\n";
+      return;
+    }
+    report_ << "Record " << s.record_number << " ("
+            << cp437_to_utf8(without_fill(s.question.database_name))
+            << "): " << cp437_to_utf8(without_fill(s.question.line1)) << " - page "
+            << s.page_number + 1 << " ends before it; it opens page " << s.page_number + 2 << "\n";
+  }
+
+  Reply another_test_copy(int copies_printed) override {
+    in_copy_ = copies_printed <= request_.copies;
+    return in_copy_ ? Reply::yes : Reply::no;
+  }
+  Reply answer_sheet(int) override {
+    in_copy_ = false;
+    return request_.answer_sheets ? Reply::yes : Reply::no;
+  }
+  bool another_answer_copy(int answer_copies_printed) override {
+    return answer_copies_printed <= request_.answer_copies;
+  }
+  // A fault ends the command; it is reported with its exit status.
+  bool recovers_printer_faults() const override { return false; }
+
+ private:
+  App& app_;
+  const PrintRequest& request_;
+  std::ostream& report_;
+  PrintOutcome& outcome_;
+  bool in_copy_ = false;
+};
+
+struct BankRecord {
+  bool empty;
+  QuestionRecord record;
+};
+
+std::vector<BankRecord> read_bank_records(QuestionFile& file, const std::filesystem::path& dir) {
+  const auto path = dir / "TESTS.REC";
+  if (!std::filesystem::exists(path)) throw RuntimeFailure("File not found", "TESTS.REC");
+  const auto count = std::filesystem::file_size(path) / kRecordSize;
+  file.open_question_file();
+  std::vector<BankRecord> bank;
+  bank.reserve(count);
+  for (std::uintmax_t n = 1; n <= count; ++n) {
+    file.read_question(static_cast<int>(n));
+    bank.push_back({file.is_empty_record(), file.record()});
+  }
+  file.close_all_files();
+  return bank;
+}
+
+// The records a print-all run of the display screen prints, in order, as
+// the retrieval scan finds them from record 1: those of the search key
+// (every record for no key) until an empty record or the scan's bound.
+std::vector<int> print_all_records(const std::vector<BankRecord>& bank, const std::string* key) {
+  std::vector<int> records;
+  for (int n = 1;; ++n) {
+    const bool past_end = n > static_cast<int>(bank.size());
+    const bool empty = past_end || bank[n - 1].empty;
+    const bool found = key ? !past_end && bank[n - 1].record.database_name == *key : !empty;
+    if (found) {
+      records.push_back(n);
+      continue;
+    }
+    if (empty || n >= kLastScannedRecord) return records;
+  }
+}
+
+// Print all: each record as the display loads it, through the driver; a
+// question refused as too long comes again as the first of the next page.
+void print_all(App& app, PrintAnswers& answers, const std::vector<BankRecord>& bank,
+               const std::vector<int>& records) {
+  SessionState& s = app.state;
+  s.mode = "A";
+  for (size_t i = 0; i < records.size();) {
+    s.record_number = records[i];
+    s.question = s.prev = bank[static_cast<size_t>(records[i] - 1)].record;
+    const std::string kind = stored_kind(s.question.question_type);
+    if (!kind.empty()) s.question.question_type = s.prev.question_type = kind;
+    print_question(app, answers);
+    if (s.record_number != records[i]) ++i;
+  }
+  s.mode = "";
+}
+
+}  // namespace
+
+PrintOutcome batch_print(const PrintRequest& request, const std::filesystem::path& dir,
+                         std::ostream& report) {
+  PrintOutcome outcome;
+  NoScreen no_screen;
+  TextConsole console(no_screen);
+  App app(console, ImageLibrary(dir), dir, make_printer_port(request.printer, dir));
+  const std::vector<BankRecord> bank = read_bank_records(app.files, dir);
+
+  std::vector<std::vector<int>> runs;
+  if (request.names.empty()) runs.push_back(print_all_records(bank, nullptr));
+  for (const std::string& name : request.names) {
+    const std::string key = fit_width(name, kFieldLayout[1].width);
+    runs.push_back(print_all_records(bank, &key));
+    if (runs.back().empty()) outcome.missing_names.push_back(name);
+  }
+  if (request.names.empty() && runs.front().empty()) outcome.missing_names.push_back("?");
+  if (!outcome.missing_names.empty()) return outcome;
+
+  // A new test with its title (a fresh session holds nothing else), the
+  // names printed in turn as one test, then the page numbered.
+  OptionAnswers answers(app, request, report, outcome);
+  app.state.test_title = request.test_title;
+  for (const std::vector<int>& records : runs) print_all(app, answers, bank, records);
+  app.state.mode = "#";
+  end_page(app, answers);
+  app.printer.close();
+  outcome.pages = app.state.page_number;
+  return outcome;
+}
+
+}  // namespace testbank

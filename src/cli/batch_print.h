@@ -1,0 +1,35 @@
+#pragma once
+// Printing a test without the screens: the page-end driver of the
+// interactive program, run over the questions of the given names, with the
+// answers to its prompts taken from a request instead of the keyboard.
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace testbank {
+
+struct PrintRequest {
+  std::vector<std::string> names;  // CP437, as typed; none: every question
+  std::string test_title;          // CP437, at most 10 characters
+  int page_length = 54;            // 54 (66 lines a page) or 48 (60 lines)
+  int copies = 0;                  // extra copies of each page
+  bool answer_sheets = false;
+  int answer_copies = 0;           // extra copies of each answer sheet
+  std::string printer;             // a destination as --printer takes it
+  std::string paper;               // a4, letter, or "" for the system default
+};
+
+struct PrintOutcome {
+  int pages = 0;              // pages of the test (copies and answers not counted)
+  int refused_too_long = 0;   // questions refused as too long for their page
+  std::vector<std::string> missing_names;  // names with no question: nothing printed
+};
+
+// Prints in dir (TESTS.REC there, PRINTER.TXT there when printer is "").
+// Refusals are reported on `report` as they happen. Throws RuntimeFailure
+// when TESTS.REC or the printer fails.
+PrintOutcome batch_print(const PrintRequest& request, const std::filesystem::path& dir,
+                         std::ostream& report);
+
+}  // namespace testbank

@@ -1,0 +1,44 @@
+#pragma once
+// Printed pages as a PDF document: one PDF page for each printed page, 80
+// columns of DejaVu Sans Mono (embedded as one subset font), the page's lines
+// spread over the paper's height inside half-inch margins. The text is real
+// text: a PDF reader can select and search it.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/printer/paper_size.h"
+#include "console/printer/printed_pages.h"
+
+namespace testbank {
+
+// Where the font is read from; the build may name another file.
+const char* pdf_font_file();
+
+// Lines on the sheet of a printed page: a closed page spreads its own lines
+// (page length + 12, more when a line of 80 characters brought an empty
+// line) over the height; a shorter page, and the open page at the close of
+// a job, use the grid of the page before it (66 lines at the start). An open
+// page longer than its grid goes on over further sheets.
+struct PdfSheet {
+  std::vector<std::string> lines;
+  int grid = 0;  // line positions on the sheet, top to bottom
+};
+std::vector<PdfSheet> pdf_sheets(const std::vector<PrintedPage>& pages);
+
+// Where the lines of a sheet go, in points from the top left corner.
+struct PdfLayout {
+  double left = 0;          // of column 1
+  double column_width = 0;  // one character
+  double top = 0;           // of line 1's place
+  double pitch = 0;         // from one line to the next
+  double font_size = 0;
+};
+PdfLayout pdf_layout(const PaperSize& paper, int grid);
+
+// title: the document title (CP437), shown by PDF viewers. Throws
+// RuntimeFailure (printer fault) when the font cannot be loaded.
+std::string render_pdf(const std::vector<PrintedPage>& pages, const PaperSize& paper,
+                       std::string_view title);
+
+}  // namespace testbank

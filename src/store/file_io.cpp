@@ -1,0 +1,78 @@
+#include "store/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+#include "base/runtime_failure.h"
+
+namespace testbank::store_io {
+
+void fail(const std::string& where) { throw RuntimeFailure(file_error_message(errno), where); }
+
+void read_at(int fd, char* buf, std::size_t size, off_t offset, const char* where) {
+  std::size_t done = 0;
+  while (done < size) {
+    ssize_t n = ::pread(fd, buf + done, size - done, offset + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) fail(where);
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  std::memset(buf + done, 0, size - done);
+}
+
+int write_at(int fd, const char* buf, std::size_t size, off_t offset, std::size_t& done) {
+  done = 0;
+  while (done < size) {
+    ssize_t n = ::pwrite(fd, buf + done, size - done, offset + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;  // a device that takes nothing and reports no error
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+void write_all_at(int fd, const char* buf, std::size_t size, off_t offset, const char* where) {
+  std::size_t done = 0;
+  if (int err = write_at(fd, buf, size, offset, done)) {
+    errno = err;
+    fail(where);
+  }
+}
+
+off_t file_size(int fd) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 ? st.st_size : 0;
+}
+
+void sync_directory(const std::string& dir) {
+  ScopedFd d(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (d.fd >= 0) ::fsync(d.fd);
+}
+
+FileSizeSignalHeld::FileSizeSignalHeld() {
+  sigemptyset(&xfsz_);
+  sigaddset(&xfsz_, SIGXFSZ);
+  sigset_t pending;
+  sigpending(&pending);
+  was_pending_ = sigismember(&pending, SIGXFSZ) == 1;
+  pthread_sigmask(SIG_BLOCK, &xfsz_, &old_);
+}
+
+FileSizeSignalHeld::~FileSizeSignalHeld() {
+  if (!was_pending_) {
+    int saved = errno;
+    timespec zero{0, 0};
+    while (sigtimedwait(&xfsz_, nullptr, &zero) < 0 && errno == EINTR) {
+    }
+    errno = saved;
+  }
+  pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+}
+
+}  // namespace testbank::store_io

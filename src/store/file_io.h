@@ -1,0 +1,67 @@
+#pragma once
+// The system calls under QuestionFile: whole reads and writes at an offset
+// that retry after signals, a descriptor closed on scope exit, and the
+// file-size signal held back while TESTS.REC is written.
+#include <signal.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <string>
+
+#include "store/question_record.h"
+
+namespace testbank::store_io {
+
+// Throws the run-time failure for errno, naming where it happened.
+[[noreturn]] void fail(const std::string& where);
+
+// Reads size bytes at offset; bytes past the end of the file read as zero.
+void read_at(int fd, char* buf, std::size_t size, off_t offset, const char* where);
+
+// Writes size bytes at offset. Returns 0, or the errno of the write that
+// stopped it; done counts the bytes written before that.
+int write_at(int fd, const char* buf, std::size_t size, off_t offset, std::size_t& done);
+
+// write_at that throws on a fault.
+void write_all_at(int fd, const char* buf, std::size_t size, off_t offset, const char* where);
+
+off_t file_size(int fd);
+
+// fsync of a directory, so that a file created, renamed or removed in it
+// stays so after a crash. Errors are not reported: the data itself is synced.
+void sync_directory(const std::string& dir);
+
+// A file descriptor that is closed when it goes out of scope.
+struct ScopedFd {
+  explicit ScopedFd(int fd) : fd(fd) {}
+  ~ScopedFd() {
+    if (fd >= 0) ::close(fd);
+  }
+  ScopedFd(const ScopedFd&) = delete;
+  ScopedFd& operator=(const ScopedFd&) = delete;
+  int fd;
+};
+
+// Holds SIGXFSZ back for this thread while it lives, so that a write past
+// a file-size limit (ulimit -f) fails with EFBIG and the store can take its
+// record back, instead of the signal ending the program part way through.
+// A SIGXFSZ raised meanwhile by our own writes is taken away at the end.
+class FileSizeSignalHeld {
+ public:
+  FileSizeSignalHeld();
+  ~FileSizeSignalHeld();
+  FileSizeSignalHeld(const FileSizeSignalHeld&) = delete;
+  FileSizeSignalHeld& operator=(const FileSizeSignalHeld&) = delete;
+
+ private:
+  sigset_t xfsz_, old_;
+  bool was_pending_ = false;
+};
+
+}  // namespace testbank::store_io
+
+namespace testbank {
+// Record n of TESTS.REC begins here.
+inline off_t record_offset(int n) { return static_cast<off_t>(n - 1) * kRecordSize; }
+}  // namespace testbank

@@ -1,0 +1,146 @@
+// CUPS queues, against a private cupsd that the test starts: the job is the
+// PDF of the printed pages (or, raw, the printed bytes), named with the test
+// title; the faults name their cause, and the job sent again after one is
+// printed once.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <regex>
+#include <thread>
+
+#include "console/printer/paper_size.h"
+#include "console/printer/pdf_render.h"
+#include "console/printer/printer_channel.h"
+#include "support/private_cups.h"
+
+using namespace testbank;
+using testbank::test::PrivateCups;
+
+namespace {
+
+// A test with two pages and an answer sheet, as the channel sends them.
+void print_test(PrinterChannel& printer) {
+  printer.set_job_title("Gr\x81\xE1" "e 4B");
+  for (int page = 1; page <= 3; ++page) {
+    for (int line = 0; line < 63; ++line)
+      printer.printer_line({line == 3 ? " " + std::to_string(page) + " .  \xC9\xCD\xBB caf\x82" : ""});
+    printer.printer_line({"                   QUESTIONS  -  PAGE # ", double(page), "OF TEST - 4B"});
+    printer.printer_line();
+    printer.printer_line();
+    printer.end_page();
+  }
+}
+
+std::string failure_of(PrinterChannel& printer) {
+  try {
+    printer.close();
+  } catch (const RuntimeFailure& f) {
+    EXPECT_TRUE(f.printer_fault) << f.message;
+    return f.message;
+  }
+  return "";
+}
+
+// The PDF without its creation date, the one part that differs from run to run.
+std::string undated(const std::string& pdf) {
+  return std::regex_replace(pdf, std::regex(R"(/CreationDate \(D:[^)]*\))"), "");
+}
+
+// The pages the channel sent, as a PDF made here.
+std::string expected_pdf(const PaperSize& paper) {
+  struct Collect : PrinterPort {
+    void open() override {}
+    void write(std::string_view b) override { pages.add(b); }
+    void end_page() override { pages.end_page(); }
+    void close() override {}
+    PageCollector pages;
+  };
+  auto port = std::make_unique<Collect>();
+  Collect& collect = *port;
+  PrinterChannel printer(std::move(port));
+  print_test(printer);
+  return render_pdf(collect.pages.pages(), paper, "Gr\x81\xE1" "e 4B");
+}
+
+class Cups : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!cups_.failure().empty()) GTEST_SKIP() << "no private CUPS server: " << cups_.failure();
+    ASSERT_TRUE(cups_.add_queue("office", true));
+  }
+  PrivateCups cups_;
+};
+
+TEST_F(Cups, AJobIsThePdfOfItsPagesNamedWithTheTestTitle) {
+  for (const char* destination : {"cups:office", "cups:"}) {
+    PrinterChannel printer(make_printer_port(destination, ".", "letter"));
+    print_test(printer);
+    printer.close();
+  }
+  std::vector<std::string> jobs = cups_.jobs(2);
+  ASSERT_EQ(jobs.size(), 2u);
+  std::string expected = undated(expected_pdf(paper_letter()));
+  EXPECT_EQ(undated(jobs[0]), expected);
+  EXPECT_EQ(undated(jobs[1]), expected) << "the default queue";
+  EXPECT_EQ(cups_.job_titles("office"), (std::vector<std::string>{"Grüße 4B", "Grüße 4B"}));
+}
+
+TEST_F(Cups, ARawJobIsTheBytesAsPrinted) {
+  std::string bytes;
+  {
+    struct Keep : PrinterPort {
+      explicit Keep(std::string& b) : bytes(b) {}
+      void open() override {}
+      void write(std::string_view b) override { bytes.append(b); }
+      void close() override {}
+      std::string& bytes;
+    };
+    PrinterChannel text(std::make_unique<Keep>(bytes));
+    print_test(text);
+  }
+  PrinterChannel printer(make_printer_port("cups:office?raw"));
+  print_test(printer);
+  printer.close();
+  std::vector<std::string> jobs = cups_.jobs(1);
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0], bytes);
+  std::size_t lines = 0;
+  for (std::size_t at = 0; (at = bytes.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
+  EXPECT_EQ(lines, 3u * 66);
+}
+
+// Each fault names its cause and loses nothing: once the queue is back, the
+// close done again prints the job, once.
+TEST_F(Cups, AFaultNamesItsCauseAndTheJobSentAgainPrintsOnce) {
+  struct Case {
+    const char* what;
+    std::string destination;
+    std::function<void()> break_it, mend_it;
+    std::string message;
+  } cases[] = {
+      {"no server", "cups:office", [&] { cups_.stop(); }, [&] { ASSERT_TRUE(cups_.start()); },
+       "Device unavailable: no CUPS server at "},
+      {"a queue that rejects jobs", "cups:office", [&] { cups_.command("cupsreject office"); },
+       [&] { cups_.command("cupsaccept office"); }, "Device unavailable: CUPS queue office rejects jobs"},
+      {"an unknown queue", "cups:annex", [] {}, [&] { ASSERT_TRUE(cups_.add_queue("annex")); },
+       "Device unavailable: no CUPS queue annex"},
+  };
+  std::size_t printed = 0;
+  for (const Case& c : cases) {
+    PrinterChannel printer(make_printer_port(c.destination, ".", "a4"));
+    print_test(printer);
+    c.break_it();
+    std::string failure = failure_of(printer);
+    EXPECT_EQ(failure.substr(0, c.message.size()), c.message) << c.what << ": " << failure;
+    c.mend_it();
+    EXPECT_EQ(failure_of(printer), "") << c.what;
+    std::vector<std::string> jobs = cups_.jobs(printed + 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    jobs = cups_.jobs_now();
+    ASSERT_EQ(jobs.size(), printed + 1) << c.what;
+    EXPECT_EQ(undated(jobs.back()), undated(expected_pdf(paper_a4()))) << c.what;
+    ++printed;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,310 @@
+// PDF pages: one PDF page per printed page, the lines where they were
+// printed, the font embedded, the file whole or not there at all. Checked
+// with poppler's pdfinfo, pdffonts and pdftotext.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <csignal>
+#include <cstring>
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "console/cp437.h"
+#include "console/printer/pdf_render.h"
+#include "console/printer/printer_channel.h"
+
+using namespace testbank;
+
+namespace {
+
+std::string run(const std::string& command) {
+  std::string out;
+  FILE* p = ::popen(command.c_str(), "r");
+  if (!p) return out;
+  char buf[4096];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  ::pclose(p);
+  return out;
+}
+
+class PdfDir : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "testbank-pdf-XXXXXX").string();
+    ASSERT_TRUE(::mkdtemp(tmpl.data()));
+    dir_ = tmpl;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+  std::vector<std::string> files() const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir_)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  std::filesystem::path dir_;
+};
+
+using Page = std::vector<std::string>;
+
+// Prints the pages through the channel, a page end after each.
+void print_pages(PrinterChannel& printer, const std::vector<Page>& pages) {
+  for (const Page& page : pages) {
+    for (const std::string& line : page) printer.printer_line({line});
+    printer.end_page();
+  }
+}
+
+// A closed page of `length` lines: a numbered question, the footer.
+Page page_of(int length, const std::string& question, int number) {
+  Page page(length);
+  page[3] = " " + std::to_string(number) + " .  " + question;
+  page[length - 3] = "                   QUESTIONS  -  PAGE # " + std::to_string(number) +
+                     " OF TEST - TITLE";
+  return page;
+}
+
+std::string rstrip(std::string s) {
+  s.erase(s.find_last_not_of(' ') + 1);
+  return s;
+}
+
+std::string unescape(std::string s) {
+  const std::pair<const char*, const char*> entities[] = {
+      {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&#39;", "'"}, {"&amp;", "&"}};
+  for (auto [from, to] : entities)
+    for (std::size_t at; (at = s.find(from)) != std::string::npos;) s.replace(at, std::strlen(from), to);
+  return s;
+}
+
+std::size_t utf8_length(const std::string& s) {
+  std::size_t n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+// The text of each PDF page rebuilt on the page grid from the positions
+// that pdftotext gives each word: line by line, column by column (UTF-8,
+// trailing spaces dropped).
+std::vector<Page> text_on_grid(const std::string& pdf, const PaperSize& paper,
+                               const std::vector<int>& grids) {
+  PdfLayout at;
+  int grid = 0;
+  std::string xml = run("pdftotext -bbox '" + pdf + "' -");
+  std::vector<Page> pages;
+  std::regex page_tag("<page "), word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>)re");
+  std::istringstream in(xml);
+  for (std::string line; std::getline(in, line);) {
+    std::smatch m;
+    if (std::regex_search(line, page_tag)) {
+      grid = pages.size() < grids.size() ? grids[pages.size()] : 66;
+      at = pdf_layout(paper, grid);
+      pages.emplace_back(grid);
+    }
+    if (!std::regex_search(line, m, word) || pages.empty()) continue;
+    int col = static_cast<int>(std::lround((std::stod(m[1]) - at.left) / at.column_width));
+    double middle = (std::stod(m[2]) + std::stod(m[3])) / 2;
+    int row = static_cast<int>((middle - at.top) / at.pitch);
+    if (row < 0 || row >= grid || col < 0) {
+      ADD_FAILURE() << "word off the grid: " << line;
+      continue;
+    }
+    std::string& text = pages.back()[row];
+    std::size_t have = utf8_length(text);
+    if (have < static_cast<std::size_t>(col)) text.append(col - have, ' ');
+    text += unescape(m[4]);
+  }
+  return pages;
+}
+
+Page as_utf8(const Page& page) {
+  Page out;
+  for (const std::string& line : page) out.push_back(rstrip(cp437_to_utf8(line)));
+  return out;
+}
+
+int page_count(const std::string& pdf) {
+  std::smatch m;
+  std::string info = run("pdfinfo '" + pdf + "'");
+  return std::regex_search(info, m, std::regex(R"(Pages:\s+(\d+))")) ? std::stoi(m[1]) : -1;
+}
+
+struct PaperCase {
+  const char* name;
+  const char* size_line;  // as pdfinfo shows it
+};
+
+class PdfPaper : public PdfDir, public ::testing::WithParamInterface<PaperCase> {};
+
+TEST_P(PdfPaper, EachPrintedPageIsOnePdfPageWithItsLinesInPlace) {
+  PaperSize paper = *paper_by_name(GetParam().name);
+  std::vector<Page> pages = {
+      page_of(66, "Which of these is a \x82l\x82ment? \xC9\xCD\xCD\xBB \xBA\xB0\xB1\xB2\xBA \xC8\xCD\xCD\xBC", 1),
+      page_of(66, "Na\x8Bve Gr\x81\xE1" "e, se\xA4or, \xE0\xE1\xE2\xE3\xE4 \xF1\xFB\xFD 100\xF8 \xAB\xBB \x9B\x9C\x9D", 2),
+      page_of(66, std::string(72, '='), 3)};
+  pages[2][10] = std::string(80, 'X');  // an 80-column line
+  pages[2][20] = "  \xDA\xC4\xC2\xC4\xBF  \xB3 \xB3 \xB3  \xC0\xC4\xC1\xC4\xD9  indented and boxed";
+  std::string pdf = path("test.pdf");
+  {
+    PrinterChannel printer(make_printer_port("pdf:" + pdf, dir_, GetParam().name));
+    print_pages(printer, pages);
+    printer.close();
+  }
+  EXPECT_EQ(page_count(pdf), 3);
+  EXPECT_NE(run("pdfinfo '" + pdf + "'").find(GetParam().size_line), std::string::npos);
+  // The 80-column line brought the channel's empty line after it: that
+  // page has 67 lines.
+  pages[2].insert(pages[2].begin() + 11, "");
+  std::vector<Page> text = text_on_grid(pdf, paper, {66, 66, 67});
+  ASSERT_EQ(text.size(), 3u);
+  for (std::size_t p = 0; p < 3; ++p) {
+    pages[p].resize(text[p].size());
+    EXPECT_EQ(text[p], as_utf8(pages[p])) << "page " << p + 1;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSizes, PdfPaper,
+                         ::testing::Values(PaperCase{"a4", "595.276 x 841.89 pts (A4)"},
+                                           PaperCase{"letter", "612 x 792 pts (letter)"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Every character a question can hold prints as its own glyph, control
+// codes included, and comes back from the PDF's text.
+TEST_F(PdfDir, EveryCharacterPrintsAsItsGlyph) {
+  Page page(66);
+  // 0xFF, the no-break space, draws nothing, like the space.
+  for (int b = 1; b < 255; ++b) page[b / 32] += static_cast<char>(b);
+  std::string pdf = path("glyphs.pdf");
+  {
+    PrinterChannel printer(make_printer_port(pdf, dir_, "a4"));
+    print_pages(printer, {page});
+  }
+  std::vector<Page> text = text_on_grid(pdf, paper_a4(), {66});
+  ASSERT_EQ(text.size(), 1u);
+  Page expected = as_utf8(page);
+  for (int row = 0; row < 8; ++row) EXPECT_EQ(text[0][row], expected[row]) << "row " << row;
+}
+
+// pdffonts: the one font, DejaVu Sans Mono, embedded as subsets with their
+// Unicode maps. (cairo keeps the Windows-Latin glyphs in a simple subset of
+// their own beside the CID subset of the rest; both are the same font.)
+TEST_F(PdfDir, TheFontIsEmbeddedAsSubsetsOfDejaVuSansMono) {
+  for (const auto& [name, line] : {std::pair{"ascii.pdf", std::string("Plain text only")},
+                                   {"boxes.pdf", std::string("Boxes \xC9\xCD\xBB and caf\x82")}}) {
+    std::string pdf = path(name);
+    {
+      PrinterChannel printer(make_printer_port(pdf, dir_, "a4"));
+      printer.printer_line({line});
+    }
+    std::istringstream fonts(run("pdffonts '" + pdf + "'"));
+    std::string row;
+    std::getline(fonts, row);
+    std::getline(fonts, row);
+    int count = 0;
+    std::regex subset(R"(^[A-Z]{6}\+DejaVuSansMono\s.*\byes\s+yes\s+yes\s)");
+    while (std::getline(fonts, row)) {
+      ++count;
+      EXPECT_TRUE(std::regex_search(row, subset)) << name << ": " << row;
+    }
+    EXPECT_GE(count, 1) << name;
+    EXPECT_LE(count, 2) << name;
+  }
+}
+
+// The file appears whole at the job's close, or not at all: a write that
+// fails (the file size limit standing in for a full disk) is a printer
+// fault that leaves the earlier file as it was and no partial file beside
+// it; the close done again sends the job whole once more, and it is written.
+TEST_F(PdfDir, AFailedWriteLeavesNoHalfFileAndTheRetryWritesTheJob) {
+  std::string pdf = path("test.pdf");
+  std::ofstream(pdf) << "the earlier test";
+  PrinterChannel printer(make_printer_port("pdf:" + pdf, dir_, "a4"));
+  print_pages(printer, {page_of(66, "What is 6 x 7?", 1), page_of(66, "And 7 x 8?", 2)});
+
+  struct rlimit old {};
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  struct rlimit small = old;
+  small.rlim_cur = 1000;
+  auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  std::string failure;
+  try {
+    printer.close();
+  } catch (const RuntimeFailure& f) {
+    failure = f.message;
+    EXPECT_TRUE(f.printer_fault);
+  }
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_EQ(failure, "Device I/O error");
+  EXPECT_EQ(files(), std::vector<std::string>{"test.pdf"});
+  std::ifstream in(pdf);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the earlier test");
+
+  printer.close();
+  EXPECT_EQ(page_count(pdf), 2);
+  std::string text = run("pdftotext '" + pdf + "' -");
+  EXPECT_NE(text.find("What is 6 x 7?"), std::string::npos);
+  EXPECT_NE(text.find("And 7 x 8?"), std::string::npos);
+}
+
+// One document per job: the first job of a run is the named file; a later
+// job in the same run goes beside it, so no test printed earlier is lost.
+// The title is the test title.
+TEST_F(PdfDir, EachJobIsItsOwnDocument) {
+  PrinterChannel printer(make_printer_port(path("test.pdf"), dir_, "letter"));
+  printer.set_job_title("Gr\x81\xE1" "e");
+  print_pages(printer, {page_of(66, "First", 1)});
+  printer.close();
+  printer.set_job_title("Second");
+  print_pages(printer, {page_of(60, "Second", 1), page_of(60, "Second", 2)});
+  printer.printer_line({"left open"});
+  printer.close();
+  EXPECT_EQ(files(), (std::vector<std::string>{"test-2.pdf", "test.pdf"}));
+  EXPECT_EQ(page_count(path("test.pdf")), 1);
+  EXPECT_EQ(page_count(path("test-2.pdf")), 3);
+  std::string info = run("pdfinfo " + path("test.pdf"));
+  EXPECT_TRUE(std::regex_search(info, std::regex("Title: +Grüße\n"))) << info;
+  std::vector<Page> text = text_on_grid(path("test-2.pdf"), paper_letter(), {60, 60, 60});
+  ASSERT_EQ(text.size(), 3u);
+  EXPECT_EQ(text[1][57], "                   QUESTIONS  -  PAGE # 2 OF TEST - TITLE");
+  EXPECT_EQ(text[2][0], "left open");
+}
+
+}  // namespace
+
+namespace {
+
+// How many line places each sheet has, and how the lines fall on sheets.
+TEST(PdfSheets, ClosedPagesKeepTheirLinesAndOpenOnesGoOnOverFurtherSheets) {
+  auto page = [](int lines, bool ended) { return PrintedPage{std::vector<std::string>(lines), ended}; };
+  struct Case {
+    const char* what;
+    std::vector<PrintedPage> pages;
+    std::vector<std::pair<int, int>> sheets;  // lines, grid
+  } cases[] = {
+      {"pages of 66", {page(66, true), page(66, true)}, {{66, 66}, {66, 66}}},
+      {"pages of 60", {page(60, true)}, {{60, 60}}},
+      {"a page lengthened by 80-column lines", {page(68, true), page(66, true)}, {{68, 68}, {66, 66}}},
+      {"a short page takes the grid before it", {page(60, true), page(12, true)}, {{60, 60}, {12, 60}}},
+      {"a short first page", {page(12, true)}, {{12, 66}}},
+      {"an open last page", {page(60, true), page(20, false)}, {{60, 60}, {20, 60}}},
+      {"an open page longer than a sheet", {page(150, false)}, {{66, 66}, {66, 66}, {18, 66}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::pair<int, int>> got;
+    for (const PdfSheet& s : pdf_sheets(c.pages)) got.emplace_back(static_cast<int>(s.lines.size()), s.grid);
+    EXPECT_EQ(got, c.sheets) << c.what;
+  }
+}
+
+}  // namespace
