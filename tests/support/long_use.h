@@ -5,6 +5,7 @@
 // Nothing is recorded per frame or per key, so what the process holds after
 // many moves is what the program itself holds.
 #include <functional>
+#include <string>
 
 namespace testbank::testing {
 
@@ -20,7 +21,9 @@ struct LongUseResult {
 LongUseResult run_long_use(long moves, long checkpoint_every = 0,
                            const std::function<void(long)>& at_checkpoint = {});
 
-// The process's peak resident memory so far, in kilobytes.
-long peak_memory_kb();
+// A process's peak resident memory so far in kilobytes (VmHWM), or -1. Its
+// own by default. This, not getrusage's ru_maxrss, because ru_maxrss keeps
+// the peak of the process that started it across exec.
+long peak_memory_kb(const std::string& status_file = "/proc/self/status");
 
 }  // namespace testbank::testing
