@@ -2,10 +2,13 @@
 // question of a name that is 9,000 records away, and a walk with the next
 // key through every question of an all-records retrieval.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "console/keys.h"
 #include "retrieval/retrieval_ops.h"
@@ -47,6 +50,7 @@ class BenchBank {
     std::filesystem::remove_all(dir_);
   }
   App& app() { return *app_; }
+  const std::filesystem::path& dir() const { return dir_; }
 
  private:
   static std::filesystem::path make_dir() {
@@ -93,7 +97,23 @@ void BM_NextQuestion9000RecordsAway(benchmark::State& state) {
   }
   state.counters["records_read"] = kFarMatch - 1;
 }
-BENCHMARK(BM_NextQuestion9000RecordsAway)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NextQuestion9000RecordsAway)->Unit(benchmark::kMicrosecond);
+
+// The reference for the move above: one sequential read of the whole bank
+// (10,000 records, 3.5 MB) in 64 KiB reads, from the same file.
+void BM_NextQuestion9000RecordsAway_Reference_SequentialReadOfBank(benchmark::State& state) {
+  BenchBank bank;
+  const auto rec = bank.dir() / "TESTS.REC";
+  std::vector<char> buf(1 << 16);
+  for (auto _ : state) {
+    int fd = ::open(rec.c_str(), O_RDONLY | O_CLOEXEC);
+    size_t total = 0;
+    for (ssize_t n; (n = ::read(fd, buf.data(), buf.size())) > 0;) total += static_cast<size_t>(n);
+    ::close(fd);
+    benchmark::DoNotOptimize(total);
+  }
+}
+BENCHMARK(BM_NextQuestion9000RecordsAway_Reference_SequentialReadOfBank)->Unit(benchmark::kMicrosecond);
 
 // "?" and then the next key 10,000 times: every question shown once, and the
 // last move beeps at the end of the file and shows the last question again.

@@ -82,6 +82,28 @@ void BM_StoreNewQuestion(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreNewQuestion)->Unit(benchmark::kMicrosecond);
 
+// The reference for the store above: what it cannot do without, one read of
+// the bank, one record written at its end and that record synced.
+void BM_StoreNewQuestion_Reference_ReadBankWriteRecordSync(benchmark::State& state) {
+  const auto rec = bank_dir() / "TESTS.REC";
+  const testbank::RecordBytes r = testbank::encode_record(question("NEW", "A new question"));
+  std::vector<char> buf(1 << 16);
+  for (auto _ : state) {
+    int fd = ::open(rec.c_str(), O_RDWR | O_CLOEXEC);
+    size_t total = 0;
+    for (ssize_t n; (n = ::read(fd, buf.data(), buf.size())) > 0;) total += static_cast<size_t>(n);
+    benchmark::DoNotOptimize(total);
+    if (::pwrite(fd, r.data(), r.size(), static_cast<off_t>(kBankSize) * testbank::kRecordSize) < 0 ||
+        ::fdatasync(fd) < 0)
+      state.SkipWithError("the write failed");
+    ::close(fd);
+    state.PauseTiming();
+    std::filesystem::resize_file(rec, static_cast<std::uintmax_t>(kBankSize) * testbank::kRecordSize);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StoreNewQuestion_Reference_ReadBankWriteRecordSync)->Unit(benchmark::kMicrosecond);
+
 void BM_SequentialReadOfTheBank(benchmark::State& state) {
   const auto rec = bank_dir() / "TESTS.REC";
   std::vector<char> buf(1 << 16);

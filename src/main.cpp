@@ -75,7 +75,7 @@ std::vector<std::filesystem::path> screen_dirs() {
 int parse_args(int argc, char** argv, Options& opt) {
   if (const char* p = std::getenv("TESTBANK_PRINTER")) opt.printer = p;
   if (const char* b = std::getenv("TESTBANK_BLINK")) opt.terminal.soft_blink = std::strcmp(b, "soft") == 0;
-  if (const char* t = std::getenv("TESTBANK_PRINTER_TIMEOUT"); t && !parse_printer_timeout(t, opt.printer_timeout)) {
+  if (const char* t = std::getenv("TESTBANK_PRINTER_TIMEOUT"); t && *t && !parse_printer_timeout(t, opt.printer_timeout)) {
     std::cerr << "testbank: TESTBANK_PRINTER_TIMEOUT must be a number of seconds from 0.001 to 86400, not '"
               << t << "'\n";
     return 2;

@@ -11,13 +11,17 @@
 namespace testbank {
 
 using Millis = std::chrono::milliseconds;
+// A read_key timeout that never runs out: the wait ends with a key.
+inline constexpr Millis kForever = Millis::max();
 
 class ConsoleDevice {
  public:
   virtual ~ConsoleDevice() = default;
   // Make the screen visible as it stands now.
   virtual void present(const Screen& screen) = 0;
-  // Waits up to timeout for one key; nothing when none arrived in time.
+  // Waits up to timeout (kForever: for as long as it takes) for one key;
+  // nothing when none arrived in time. The device goes on with its own
+  // work meanwhile (a resized window, a soft blink).
   virtual std::optional<std::string> read_key(Millis timeout) = 0;
   virtual void bell() = 0;
   virtual void tone(int hz, int ticks) = 0;

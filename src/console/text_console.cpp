@@ -8,8 +8,9 @@ namespace testbank {
 
 namespace {
 // A poll that finds nothing waits this long for a key (a key that comes ends
-// the wait at once). Screens poll in loops, some redrawing an image each time
-// round, so the wait is what keeps an idle screen off the processor.
+// the wait at once). Screens poll in loops, some showing an image again each
+// time round; once a poll has found nothing, a poll of the same screen waits
+// for the key itself, so an idle screen costs no work at all.
 constexpr Millis kPollWait{40};
 constexpr Millis kBellLength{200};
 }  // namespace
@@ -56,7 +57,10 @@ void TextConsole::drain_typeahead() {
 std::string TextConsole::poll_key() {
   if (queue_.empty()) {
     present();
-    return next_device_key(kPollWait);
+    bool unchanged = idle_screen_ && *idle_screen_ == screen_;
+    std::string k = next_device_key(unchanged ? kForever : kPollWait);
+    if (k.empty()) idle_screen_ = screen_;
+    return k;
   }
   std::string k = queue_.front();
   queue_.pop_front();

@@ -2,6 +2,7 @@
 // The operations every screen of the system uses: the text page, the
 // keyboard queue, bell, tone and pause, on top of a ConsoleDevice.
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -62,6 +63,8 @@ class TextConsole {
   ConsoleDevice& device_;
   Screen screen_;
   std::deque<std::string> queue_;
+  // The screen as it was at the last poll that found no key.
+  std::optional<Screen> idle_screen_;
   bool caps_lock_ = false;
   bool cursor_visible_flag_ = false;
   Millis last_present_{-kFrameTime};

@@ -16,6 +16,13 @@ std::string record_name(const App& app) {
   return std::string(area.data(), kSearchKeyLength);
 }
 
+// A forward move by name: every record that is not empty and of another
+// name goes on to the next record (no all-records retrieval renames the key,
+// no move to the previous question steps back).
+bool passes_over_other_names(const SessionState& st) {
+  return st.all_records != "1" && st.search_key != kAllRecordsKey && !moves_previous(st.mode);
+}
+
 Next not_found(App& app) {
   app.console.beep();
   app.console.print_at({10, 16}, kAlertColour, " THIS DATA BASE NAME COULD NOT BE FOUND IN THE FILE ");
@@ -68,6 +75,10 @@ Next scan(App& app, bool at_loop_top) {
     } else {
       st.record_number += 1;
       at_loop_top = true;
+      // Records of other names only ever lead here again: pass over them
+      // in the blocks read ahead, up to the next one that matters.
+      if (passes_over_other_names(st))
+        st.record_number = reads.next_empty_or_named(st.record_number, kLastScannedRecord, st.search_key);
     }
   }
 }

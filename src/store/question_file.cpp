@@ -25,6 +25,7 @@ constexpr const char* kReadWhere = "read_question TESTS.REC";
 constexpr int kHeadLength = 4;          // the bytes the empty test reads
 constexpr int kRecordsPerBlock = 256;   // the most records read at once
 constexpr int kFirstScanBlock = 4;      // a scan's first read; each next one is 4 times larger
+constexpr int kRecordsPerScanBlock = 1024;  // up to that
 
 bool empty_name_bytes(const char* p) {
   // The first four bytes as a single-precision number equal zero: +0 or -0.
@@ -207,23 +208,39 @@ std::string QuestionFile::pad_search_key(const std::string& typed) {
 
 ScanReads::ScanReads(QuestionFile& file) : file_(file), next_count_(kFirstScanBlock) {}
 
-void ScanReads::read_question(int n) {
-  if (n < first_ || n >= first_ + count_) {
-    int count = next_count_;
-    next_count_ = std::min(next_count_ * 4, kRecordsPerBlock);
-    int first = n;
-    if (n < last_read_) {  // moving towards record 1: the block ends at n
-      first = std::max(1, n - count + 1);
-      count = n - first + 1;
-    }
-    file_.scan_block_.resize(static_cast<std::size_t>(count) * kRecordSize);
-    file_.read_locked(file_.scan_block_.data(), file_.scan_block_.size(), record_offset(first), kReadWhere);
-    first_ = first;
-    count_ = count;
+void ScanReads::fill(int n) {
+  if (n >= first_ && n < first_ + count_) return;
+  int count = next_count_;
+  next_count_ = std::min(next_count_ * 4, kRecordsPerScanBlock);
+  int first = n;
+  if (n < last_read_) {  // moving towards record 1: the block ends at n
+    first = std::max(1, n - count + 1);
+    count = n - first + 1;
   }
-  std::memcpy(file_.area_.data(), file_.scan_block_.data() + static_cast<std::size_t>(n - first_) * kRecordSize,
-              kRecordSize);
+  file_.scan_block_.resize(static_cast<std::size_t>(count) * kRecordSize);
+  file_.read_locked(file_.scan_block_.data(), file_.scan_block_.size(), record_offset(first), kReadWhere);
+  first_ = first;
+  count_ = count;
+}
+
+const char* ScanReads::at(int n) const {
+  return file_.scan_block_.data() + static_cast<std::size_t>(n - first_) * kRecordSize;
+}
+
+void ScanReads::read_question(int n) {
+  fill(n);
+  std::memcpy(file_.area_.data(), at(n), kRecordSize);
   last_read_ = n;
+}
+
+int ScanReads::next_empty_or_named(int from, int last, const std::string& key) {
+  if (key.size() != static_cast<std::size_t>(kSearchKeyLength)) return from;
+  for (int n = from; n < last; ++n) {
+    fill(n);
+    const char* p = at(n);
+    if (empty_name_bytes(p) || std::memcmp(p, key.data(), kSearchKeyLength) == 0) return n;
+  }
+  return last;
 }
 
 }  // namespace testbank

@@ -85,10 +85,19 @@ class ScanReads {
   ScanReads(const ScanReads&) = delete;
   ScanReads& operator=(const ScanReads&) = delete;
   void read_question(int n);
+  // The first record from `from` on, below `last`, that is empty or whose
+  // name is key (10 characters); `last` when there is none. The records
+  // passed over are looked at in the blocks only: the record area is left
+  // alone, for the caller reads the one returned next.
+  int next_empty_or_named(int from, int last, const std::string& key);
 
  private:
+  // Makes the block hold record n, read in the direction of the scan.
+  void fill(int n);
+  const char* at(int n) const;
+
   QuestionFile& file_;
-  int first_ = 0, count_ = 0;  // the records held in file_.block_
+  int first_ = 0, count_ = 0;  // the records held in file_.scan_block_
   int next_count_;
   int last_read_ = 0;
 };

@@ -19,9 +19,10 @@ void ScriptedDevice::present(const Screen& screen) {
 }
 
 std::optional<std::string> ScriptedDevice::read_key(Millis timeout) {
+  if (timeout == kForever && keys_.empty()) throw ScriptExhausted();
   if (!keys_.empty()) {
     Millis at = keys_.front().at;
-    if (at <= now_ + timeout) {
+    if (timeout == kForever || at <= now_ + timeout) {
       if (at > now_) now_ = at;
       std::string k = keys_.front().key;
       keys_.pop_front();

@@ -251,6 +251,21 @@ TEST_F(QuestionFileTest, ScanReadsAgreeWithReadingRecordByRecord) {
         ASSERT_EQ(blocks.is_empty_record(), single.is_empty_record()) << what << ", record " << n;
       }
     }
+    // Passing over other names stops where reading one by one would.
+    for (const std::string key : {"Q2        ", "Q650      ", "NONE      "}) {
+      for (int from : {1, 2, 4, 299, 302, 690}) {
+        QuestionFile blocks(dir), single(dir);
+        blocks.open_question_file();
+        single.open_question_file();
+        int n = from;
+        for (; n < 1000; ++n) {
+          single.read_question(n);
+          if (single.is_empty_record() || single.record().database_name == key) break;
+        }
+        ScanReads reads(blocks);
+        EXPECT_EQ(reads.next_empty_or_named(from, 1000, key), n) << what << ", " << key << " from " << from;
+      }
+    }
   }
 }
 

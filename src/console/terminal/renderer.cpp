@@ -85,12 +85,23 @@ constexpr int kMaxLineFeeds = 4;
 Renderer::Look Renderer::look_of(Cell cell, bool blink_lit) const {
   Look l{cell.ch, static_cast<std::uint8_t>(cell.attr & 15),
          static_cast<std::uint8_t>((cell.attr >> 4) & 7), (cell.attr & 0x80) != 0};
+  if (l.ch == 0) l.ch = ' ';  // byte 0 shows blank, as on the PC
   if (style_.soft_blink) {
     if (l.blink && !blink_lit) l.ch = ' ';
     l.blink = false;
   }
   return l;
 }
+
+// Of a blank cell the eye sees only the background; the cell under a shown
+// cursor is kept exact, since some terminals draw the cursor in the cell's
+// foreground colour.
+bool Renderer::looks_same(const Look& shown, const Look& want, bool exact) const {
+  if (exact || want.ch != ' ') return shown == want;
+  return shown.ch == ' ' && shown.bg == want.bg;
+}
+
+bool Renderer::is_exact_cell(int row, int col) const { return row == exact_row_ && col == exact_col_; }
 
 Renderer::Pen Renderer::pen_of(Look look) const {
   Pen p;
@@ -135,11 +146,16 @@ bool Renderer::rewrite_gap(std::string& out, int row, int col, size_t move_cost)
   size_t cost = 0;
   for (int c = col_; c < col; ++c) {
     const Look& l = shown_[(row - 1) * kCols + (c - 1)];
-    if (pen_of(l) != *pen_) return false;
+    bool blank = l.ch == ' ' && !is_exact_cell(row, c);
+    if (blank ? pen_of(l).bg != pen_->bg : pen_of(l) != *pen_) return false;
     cost += glyph(l.ch).size;
     if (cost >= move_cost) return false;
   }
-  for (int c = col_; c < col; ++c) append_glyph(out, shown_[(row - 1) * kCols + (c - 1)].ch);
+  for (int c = col_; c < col; ++c) {
+    Look& l = shown_[(row - 1) * kCols + (c - 1)];
+    append_glyph(out, l.ch);
+    if (l.ch == ' ' && pen_of(l) != *pen_) l.fg = kUnknownFg;
+  }
   col_ = col;
   return true;
 }
@@ -161,14 +177,57 @@ void Renderer::move_to(std::string& out, int row, int col) {
   col_ = col;
 }
 
+// A run of blank cells on one background from (row, col), where (row, col)
+// must change: erased in one sequence (the terminal fills erased cells with
+// the current background) when that is shorter than sending the spaces.
+// Returns the last column erased, or 0 when the cells are better sent.
+int Renderer::erase_run(std::string& out, const Screen& screen, int row, int col, bool blink_lit) {
+  Look first = look_of(screen.at(row, col), blink_lit);
+  if (first.ch != ' ' || is_exact_cell(row, col)) return 0;
+  int end = col, last_changed = col;
+  for (int c = col + 1; c <= kCols; ++c) {
+    Look l = look_of(screen.at(row, c), blink_lit);
+    if (l.ch != ' ' || l.bg != first.bg || is_exact_cell(row, c)) break;
+    end = c;
+    if (!shown_valid_ || !looks_same(shown_[(row - 1) * kCols + (c - 1)], l, false)) last_changed = c;
+  }
+  int spaces = last_changed - col + 1;
+  std::string erase = end == kCols ? "\x1b[K" : csi(spaces, 'X');
+  // Erasing leaves the cursor where it is: the next change may need a move.
+  constexpr int kMoveAfter = 4;
+  if (spaces <= static_cast<int>(erase.size()) + kMoveAfter) return 0;
+  move_to(out, row, col);
+  Pen pen = pen_ ? *pen_ : pen_of(first);
+  pen.bg = pen_of(first).bg;
+  set_pen(out, pen);
+  out += erase;
+  int erased = end == kCols ? kCols : last_changed;
+  for (int c = col; c <= erased; ++c) shown_[(row - 1) * kCols + (c - 1)] = {' ', kUnknownFg, first.bg, false};
+  return last_changed;
+}
+
+// A blank cell is drawn in the pen already set, with only the background
+// changed when it differs: its foreground is then unknown.
 void Renderer::draw_cells(std::string& out, const Screen& screen, bool blink_lit) {
   for (int r = 1; r <= kRows; ++r) {
     for (int c = 1; c <= kCols; ++c) {
       Look look = look_of(screen.at(r, c), blink_lit);
       Look& shown = shown_[(r - 1) * kCols + (c - 1)];
-      if (shown_valid_ && shown == look) continue;
+      bool exact = is_exact_cell(r, c);
+      if (shown_valid_ && looks_same(shown, look, exact)) continue;
+      if (int last = erase_run(out, screen, r, c, blink_lit)) {
+        c = last;
+        continue;
+      }
       move_to(out, r, c);
-      set_pen(out, pen_of(look));
+      Pen pen = pen_of(look);
+      if (look.ch == ' ' && !exact && pen_) {
+        Pen kept = *pen_;
+        kept.bg = pen.bg;
+        if (kept != pen) look.fg = kUnknownFg;
+        pen = kept;
+      }
+      set_pen(out, pen);
       append_glyph(out, look.ch);
       shown = look;
       // After column 80 the cursor stays or waits to wrap, by the window's width.
@@ -193,6 +252,11 @@ void Renderer::place_cursor(std::string& out, const Screen& screen) {
 
 std::string Renderer::draw(const Screen& screen, bool blink_lit) {
   std::string out;
+  exact_row_ = exact_col_ = 0;
+  if (screen.cursor_shown()) {
+    exact_row_ = std::clamp(screen.cursor_row(), 1, kRows);
+    exact_col_ = std::clamp(screen.cursor_col(), 1, kCols);
+  }
   if (!shown_valid_) {
     out += "\x1b[0m\x1b[2J";  // the window around the 80 x 25 page in the terminal's colours
     pen_.reset();

@@ -44,11 +44,17 @@ class Renderer {
     bool operator==(const Pen&) const = default;
   };
 
+  // The foreground of a blank cell drawn in another cell's pen.
+  static constexpr std::uint8_t kUnknownFg = 0xFF;
+
   Look look_of(Cell cell, bool blink_lit) const;
+  bool looks_same(const Look& shown, const Look& want, bool exact) const;
+  bool is_exact_cell(int row, int col) const;
   Pen pen_of(Look look) const;
   void set_pen(std::string& out, Pen pen);
   void move_to(std::string& out, int row, int col);
   bool rewrite_gap(std::string& out, int row, int col, size_t move_cost);
+  int erase_run(std::string& out, const Screen& screen, int row, int col, bool blink_lit);
   void draw_cells(std::string& out, const Screen& screen, bool blink_lit);
   void place_cursor(std::string& out, const Screen& screen);
 
@@ -57,6 +63,7 @@ class Renderer {
   bool shown_valid_ = false;
   std::optional<Pen> pen_;
   int row_ = 0, col_ = 0;  // where the terminal's cursor is; 0 = unknown
+  int exact_row_ = 0, exact_col_ = 0;  // the shown cursor's cell in this draw; 0 = none
   std::optional<bool> cursor_visible_;
   std::optional<std::string> cursor_shape_;  // the shape sequence last sent
 };

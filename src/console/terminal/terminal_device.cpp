@@ -167,7 +167,8 @@ Millis TerminalDevice::next_wake(Millis until, bool reading_keys) {
 void TerminalDevice::wait_until(Millis when, bool for_input) {
   timespec ts = timespec_of(when - now());
   pollfd p{in_, POLLIN, 0};
-  int r = ppoll(for_input ? &p : nullptr, for_input ? 1 : 0, &ts, &wait_signal_mask());
+  int r = ppoll(for_input ? &p : nullptr, for_input ? 1 : 0, when == kForever ? nullptr : &ts,
+                &wait_signal_mask());
   if (r > 0 && p.revents != 0) read_input();
 }
 
@@ -202,7 +203,7 @@ std::optional<std::string> TerminalDevice::take_decoded_key() {
 }
 
 std::optional<std::string> TerminalDevice::read_key(Millis timeout) {
-  Millis deadline = now() + timeout;
+  Millis deadline = timeout == kForever ? kForever : now() + timeout;
   for (bool first = true;; first = false) {
     handle_events();
     if (auto k = take_decoded_key()) return k;
