@@ -58,6 +58,17 @@ class CountingPort : public PrinterPort {
   long& lines_;
 };
 
+// The same, standing for a spooler: the channel keeps each job's bytes
+// until the job is closed, so that a failed job can be sent again whole.
+class WholeJobPort : public CountingPort {
+ public:
+  WholeJobPort(long& bytes, long& lines, bool whole) : CountingPort(bytes, lines), whole_(whole) {}
+  bool whole_jobs() const override { return whole_; }
+
+ private:
+  bool whole_;
+};
+
 std::string fit(const std::string& text, int width) { return fit_width(text, width); }
 
 // Blocks of ten questions of each kind in turn, every field in use.
@@ -80,17 +91,17 @@ QuestionRecord question(int n) {
 
 void start_test(App& app, const std::string& mode) {
   app.state = SessionState{};
-  app.state.page_length = 54;
-  app.state.test_title = "BENCH";
+  app.state.test.page_length = 54;
+  app.state.test.test_title = "BENCH";
   app.state.mode = mode;
 }
 
 // Print all, with the scan standing on records[record_number - 1].
 void print_all(App& app, const std::vector<QuestionRecord>& records) {
   start_test(app, std::string("A"));
-  app.state.record_number = 1;
-  while (app.state.record_number <= static_cast<int>(records.size())) {
-    app.state.question = records[app.state.record_number - 1];
+  app.state.retrieval.record_number = 1;
+  while (app.state.retrieval.record_number <= static_cast<int>(records.size())) {
+    app.state.question = records[app.state.retrieval.record_number - 1];
     print_question(app);
   }
 }
@@ -107,11 +118,29 @@ void BM_PrintAll10000ToNullPrinter(benchmark::State& state) {
   App counted(console, ImageLibrary(), ".", std::make_unique<CountingPort>(bytes, lines));
   print_all(counted, records);
   state.counters["lines"] = static_cast<double>(lines);
-  state.counters["pages"] = counted.state.page_number;
+  state.counters["pages"] = counted.state.page.page_number;
   state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines) * state.iterations(),
                                                  benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PrintAll10000ToNullPrinter)->Unit(benchmark::kMillisecond);
+
+// The cost of keeping the job for a resend: one job of 10,000 questions,
+// closed at the end of each run; argument 1 keeps the job, 0 does not.
+void BM_PrintAll10000AsOneJob(benchmark::State& state) {
+  std::vector<QuestionRecord> records;
+  for (int n = 0; n < 10000; ++n) records.push_back(question(n));
+  PromptAnswers device({"N"});
+  TextConsole console(device);
+  long bytes = 0, lines = 0;
+  App app(console, ImageLibrary(), ".", std::make_unique<WholeJobPort>(bytes, lines, state.range(0) == 1));
+  for (auto _ : state) {
+    print_all(app, records);
+    app.printer.close();
+  }
+  state.counters["job_bytes"] = static_cast<double>(bytes) / state.iterations();
+  state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PrintAll10000AsOneJob)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // TESTS.REC holding the 10,000 questions and a DISPLAY.001, in a
 // directory of their own.
@@ -148,13 +177,13 @@ void BM_PrintAll10000ThroughTheScan(benchmark::State& state) {
   App app(console, ImageLibrary(dir.path()), dir.path(), make_printer_port("/dev/null"));
   for (auto _ : state) {
     start_test(app, std::string("A"));
-    app.state.search_key = fit("BENCH", 10);
-    app.state.print_all_state = "1";
-    app.state.record_number = 1;
+    app.state.retrieval.search_key = fit("BENCH", 10);
+    app.state.retrieval.print_all_state = "1";
+    app.state.retrieval.record_number = 1;
     app.files.open_question_file();
     Next next{Op::scan_resume};
     while (next.op != Op::display_commands || app.state.mode == "A") next = run_op(app, next);
-    if (app.state.saved_record_number != 10000) state.SkipWithError("print all did not reach the last question");
+    if (app.state.retrieval.saved_record_number != 10000) state.SkipWithError("print all did not reach the last question");
   }
   state.counters["questions/s"] =
       benchmark::Counter(10000.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -168,7 +197,7 @@ void BM_PageWithCopyAndAnswerSheet(benchmark::State& state) {
   App app(console, ImageLibrary(), ".", std::make_unique<CountingPort>(bytes, lines));
   for (auto _ : state) {
     start_test(app, std::string("P"));
-    for (int n = 0; app.state.page_number == 0; ++n) {
+    for (int n = 0; app.state.page.page_number == 0; ++n) {
       app.state.question = question(n);
       print_question(app);
     }

@@ -85,14 +85,14 @@ void BM_NextQuestion9000RecordsAway(benchmark::State& state) {
   BenchBank bank;
   SessionState& st = bank.app().state;
   for (auto _ : state) {
-    st.search_key = "A         ";
-    st.all_records = "";
-    st.saved_record_number = 1;
+    st.retrieval.search_key = "A         ";
+    st.retrieval.all_records = "";
+    st.retrieval.saved_record_number = 1;
     st.record_counter = 1;
     st.mode = key::right;
-    st.record_number = 2;  // the display key has added 1
+    st.retrieval.record_number = 2;  // the display key has added 1
     Next next = scan_resume(bank.app());
-    if (st.saved_record_number != kFarMatch || next.op != Op::display_commands)
+    if (st.retrieval.saved_record_number != kFarMatch || next.op != Op::display_commands)
       state.SkipWithError("the move did not reach record 9001");
   }
   state.counters["records_read"] = kFarMatch - 1;
@@ -121,19 +121,19 @@ void BM_AllRecordsWalk(benchmark::State& state) {
   BenchBank bank;
   SessionState& st = bank.app().state;
   for (auto _ : state) {
-    st.search_key = "?         ";
-    st.all_records = "";
-    st.saved_record_number = 0;
+    st.retrieval.search_key = "?         ";
+    st.retrieval.all_records = "";
+    st.retrieval.saved_record_number = 0;
     st.record_counter = 0;
     st.mode = "";
-    st.record_number = 1;
+    st.retrieval.record_number = 1;
     scan_top(bank.app());
     for (int i = 0; i < kBankSize; ++i) {
       st.mode = key::right;
-      st.record_number += 1;
+      st.retrieval.record_number += 1;
       scan_resume(bank.app());
     }
-    if (st.saved_record_number != kBankSize || st.record_counter != kBankSize)
+    if (st.retrieval.saved_record_number != kBankSize || st.record_counter != kBankSize)
       state.SkipWithError("the walk did not end on the last question");
   }
   state.counters["questions_shown"] = kBankSize;

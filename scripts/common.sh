@@ -28,6 +28,7 @@ need_packages() {
 # libcups.
 need_build_packages() {
   need_packages g++ cmake make libncurses-dev
+  need_packages libpugixml-dev  # Moodle XML for export and import
   need_packages pkg-config libcairo2-dev libfreetype-dev fonts-dejavu-core libpaper-dev libcups2-dev
 }
 

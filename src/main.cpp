@@ -13,6 +13,7 @@
 
 #include "cli/command_line.h"
 #include "console/printer/paper_size.h"
+#include "console/printer/printer_timeout.h"
 #include "console/terminal/terminal_device.h"
 #include "app/dispatcher.h"
 
@@ -44,20 +45,8 @@ const char* kUsage =
 struct Options {
   std::string printer;
   std::string paper;
-  std::chrono::milliseconds printer_timeout = PrinterPort::kDefaultTimeout;
   TerminalOptions terminal;
 };
-
-// TESTBANK_PRINTER_TIMEOUT: seconds (a fraction allowed) that the printer may
-// make no progress before it is a "Device timeout" fault.
-bool parse_printer_timeout(const char* text, std::chrono::milliseconds& timeout) {
-  char* end = nullptr;
-  errno = 0;
-  double seconds = std::strtod(text, &end);
-  if (errno != 0 || end == text || *end != '\0' || !(seconds >= 0.001 && seconds <= 86400)) return false;
-  timeout = std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
-  return true;
-}
 
 std::vector<std::filesystem::path> screen_dirs() {
   std::vector<std::filesystem::path> dirs;
@@ -75,11 +64,6 @@ std::vector<std::filesystem::path> screen_dirs() {
 int parse_args(int argc, char** argv, Options& opt) {
   if (const char* p = std::getenv("TESTBANK_PRINTER")) opt.printer = p;
   if (const char* b = std::getenv("TESTBANK_BLINK")) opt.terminal.soft_blink = std::strcmp(b, "soft") == 0;
-  if (const char* t = std::getenv("TESTBANK_PRINTER_TIMEOUT"); t && *t && !parse_printer_timeout(t, opt.printer_timeout)) {
-    std::cerr << "testbank: TESTBANK_PRINTER_TIMEOUT must be a number of seconds from 0.001 to 86400, not '"
-              << t << "'\n";
-    return 2;
-  }
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--help" || a == "-h") {
@@ -129,11 +113,11 @@ int main(int argc, char** argv) {
   std::unique_ptr<PrinterPort> printer_port;
   try {
     printer_port = make_printer_port(opt.printer, ".", opt.paper);
+    printer_port->set_timeout(printer_timeout_from_environment());
   } catch (const std::invalid_argument& bad) {
     std::cerr << "testbank: " << bad.what() << "\n" << kUsage;
     return 2;
   }
-  printer_port->set_timeout(opt.printer_timeout);
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::cerr << "testbank: needs a terminal to run in\n";
     return 2;

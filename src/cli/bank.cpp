@@ -14,8 +14,9 @@ std::vector<NumberedRecord> read_bank() {
   QuestionFile file(".");
   file.open_question_file();
   int count = static_cast<int>((size + kRecordSize - 1) / kRecordSize);
+  ScanReads reads(file);  // a few large reads, each of whole records
   for (int n = 1; n <= count; ++n) {
-    file.read_question(n);
+    reads.read_question(n);
     if (!file.is_empty_record()) records.push_back({n, file.record()});
   }
   file.close_all_files();

@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "base/runtime_failure.h"
+#include "cli/arguments.h"
+#include "console/printer/printer_timeout.h"
 #include "form/stored_question.h"
 #include "interchange/bank_text.h"
 #include "printing/printing.h"
@@ -38,7 +40,7 @@ class OptionAnswers : public PrintAnswers {
   OptionAnswers(App& app, const PrintRequest& request, std::ostream& report, PrintOutcome& outcome)
       : app_(app), request_(request), report_(report), outcome_(outcome) {}
 
-  void choose_page_length() override { app_.state.page_length = request_.page_length; }
+  void choose_page_length() override { app_.state.test.page_length = request_.page_length; }
 
   // As the screen says it, with the question and where it went.
   void too_long() override {
@@ -46,14 +48,14 @@ class OptionAnswers : public PrintAnswers {
     ++outcome_.refused_too_long;
     report_ << "testbank print: THIS QUESTION IS TOO LONG !! ";
     if (in_copy_) {
-      report_ << "A copy of page " << s.page_number << " ends before "
+      report_ << "A copy of page " << s.page.page_number << " ends before "
               << cp437_to_utf8(without_fill(s.question.line1)) << "\n";
       return;
     }
-    report_ << "Record " << s.record_number << " ("
+    report_ << "Record " << s.retrieval.record_number << " ("
             << cp437_to_utf8(without_fill(s.question.database_name))
             << "): " << cp437_to_utf8(without_fill(s.question.line1)) << " - page "
-            << s.page_number + 1 << " ends before it; it opens page " << s.page_number + 2 << "\n";
+            << s.page.page_number + 1 << " ends before it; it opens page " << s.page.page_number + 2 << "\n";
   }
 
   Reply another_test_copy(int copies_printed) override {
@@ -122,12 +124,12 @@ void print_all(App& app, PrintAnswers& answers, const std::vector<BankRecord>& b
   SessionState& s = app.state;
   s.mode = "A";
   for (size_t i = 0; i < records.size();) {
-    s.record_number = records[i];
+    s.retrieval.record_number = records[i];
     s.question = s.prev = bank[static_cast<size_t>(records[i] - 1)].record;
     const std::string kind = stored_kind(s.question.question_type);
     if (!kind.empty()) s.question.question_type = s.prev.question_type = kind;
     print_question(app, answers);
-    if (s.record_number != records[i]) ++i;
+    if (s.retrieval.record_number != records[i]) ++i;
   }
   s.mode = "";
 }
@@ -139,7 +141,14 @@ PrintOutcome batch_print(const PrintRequest& request, const std::filesystem::pat
   PrintOutcome outcome;
   NoScreen no_screen;
   TextConsole console(no_screen);
-  App app(console, ImageLibrary(dir), dir, make_printer_port(request.printer, dir));
+  std::unique_ptr<PrinterPort> port;
+  try {
+    port = make_printer_port(request.printer, dir);
+    port->set_timeout(printer_timeout_from_environment());
+  } catch (const std::invalid_argument& bad) {
+    throw UsageError(bad.what());  // a destination that can never work
+  }
+  App app(console, ImageLibrary(dir), dir, std::move(port));
   const std::vector<BankRecord> bank = read_bank_records(app.files, dir);
 
   std::vector<std::vector<int>> runs;
@@ -155,12 +164,12 @@ PrintOutcome batch_print(const PrintRequest& request, const std::filesystem::pat
   // A new test with its title (a fresh session holds nothing else), the
   // names printed in turn as one test, then the page numbered.
   OptionAnswers answers(app, request, report, outcome);
-  app.state.test_title = request.test_title;
+  app.state.test.test_title = request.test_title;
   for (const std::vector<int>& records : runs) print_all(app, answers, bank, records);
   app.state.mode = "#";
   end_page(app, answers);
   app.printer.close();
-  outcome.pages = app.state.page_number;
+  outcome.pages = app.state.page.page_number;
   return outcome;
 }
 

@@ -5,6 +5,8 @@
 namespace testbank {
 
 Subcommand list_command();
+Subcommand export_command();
+Subcommand import_command();
 Subcommand print_command();
 
 }  // namespace testbank

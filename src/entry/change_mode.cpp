@@ -13,7 +13,7 @@ Next begin_change_mode(App& app) {
   // The record area need not hold the question on display: after a print-all
   // run it holds the empty record that ended the run. Read the shown record
   // again, so that an empty record is never loaded and stored over it.
-  run_step(app, [&] { app.files.read_question(st.saved_record_number); });
+  run_step(app, [&] { app.files.read_question(st.retrieval.saved_record_number); });
   if (app.files.is_empty_record()) {  // nothing stored there to change
     app.console.beep();
     st.mode = "";

@@ -9,7 +9,9 @@ namespace testbank {
 
 namespace {
 
-void print_value(App& app, Place at, const std::string& text) { app.console.print_at(at, kValueColour, text); }
+void print_value(App& app, Place at, const std::string& text) {
+  app.console.print_at(at, kValueColour, text);
+}
 
 // Where the previous kind's label starts on the rebuilt form.
 int label_column(const std::string& kind) {
@@ -23,11 +25,13 @@ void rebuild_form(App& app) {
   const QuestionRecord& prev = app.state.prev;
   show_image(app, "TESTFILL.000");
   for (int f = kFirstField; f <= kLastField; ++f) {
-    if (f == field::question_type || f == field::answer) print_value(app, field_spec(f).erase_at, "   ");
+    if (f == field::question_type || f == field::answer)
+      print_value(app, field_spec(f).erase_at, "   ");
     print_value(app, field_spec(f).input, prev.field(f));
     if (f == field::question_type) {
       std::string label = kind_label(prev.question_type);
-      if (!label.empty()) print_value(app, {kKindLabelAt.row, label_column(prev.question_type)}, label);
+      Place at{kKindLabelAt.row, label_column(prev.question_type)};
+      if (!label.empty()) print_value(app, at, label);
     }
   }
 }
@@ -44,9 +48,9 @@ int field_holding_help_word(const QuestionRecord& q) {
 Next show_help(App& app) {
   SessionState& st = app.state;
   show_image(app, "HELP.000");
-  st.help_key = app.console.wait_any_key();
+  st.entry.help_key = app.console.wait_any_key();
   show_image(app, "HELP.001");
-  st.help_key = app.console.wait_any_key();
+  st.entry.help_key = app.console.wait_any_key();
   app.console.set_colour(kValueColour);
   if (is_letter_key(st.mode, 'h')) return {Op::scan_resume};
   rebuild_form(app);

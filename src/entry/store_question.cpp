@@ -53,7 +53,7 @@ Next store_new(App& app) {
     n = app.files.store_new_question(st.question);
   });
   if (n == 0) return report_file_full(app);
-  st.record_number = n;
+  st.retrieval.record_number = n;
   st.record_counter += 1;
   print_banners(app, "   DATA   ", "  SAVED   ", kSavedColour);
   app.console.pause(1);
@@ -64,14 +64,14 @@ Next store_new(App& app) {
 // keeps open; the display then shows it again with its new contents.
 Next store_change(App& app) {
   SessionState& st = app.state;
-  st.record_number = st.saved_record_number;
-  run_step(app, [&] { app.files.store_changed_question(st.record_number, st.question); });
+  st.retrieval.record_number = st.retrieval.saved_record_number;
+  run_step(app, [&] { app.files.store_changed_question(st.retrieval.record_number, st.question); });
   print_banners(app, "   DATA   ", "  SAVED   ", kSavedColour);
   app.console.pause(1);
   st.mode = "";
-  st.search_key = fit_width(st.question.database_name, kSearchKeyLength);
+  st.retrieval.search_key = fit_width(st.question.database_name, kSearchKeyLength);
   st.prev.database_name = st.question.database_name;
-  st.record_number = st.saved_record_number;
+  st.retrieval.record_number = st.retrieval.saved_record_number;
   return {Op::scan_resume};
 }
 

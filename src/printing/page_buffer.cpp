@@ -15,22 +15,22 @@ int next_slot(const std::string& count) {
 }  // namespace
 
 void buffer_question(SessionState& s) {
-  int& answer_number = s.answer_sheet.number;
-  if (answer_number == 0) answer_number = s.question_sheet.number - 1;
-  int slot = next_slot(s.buffer_count);
-  s.buffer_count = std::to_string(slot);
-  s.slots[slot] = s.question;
+  int& answer_number = s.answers.answer_sheet.number;
+  if (answer_number == 0) answer_number = s.page.question_sheet.number - 1;
+  int slot = next_slot(s.buffer.buffer_count);
+  s.buffer.buffer_count = std::to_string(slot);
+  s.buffer.slots[slot] = s.question;
 }
 
-void fetch_slot(SessionState& s) { s.work_slot = s.slots[s.slot_index]; }
+void fetch_slot(PageBuffer& b) { b.work_slot = b.slots[b.slot_index]; }
 
-void load_work_slot(SessionState& s) { s.question = s.work_slot; }
+void load_work_slot(SessionState& s) { s.question = s.buffer.work_slot; }
 
 void clear_page_buffer(SessionState& s) {
-  s.work_slot.database_name.clear();
-  for (int n = 1; n <= kPageBufferSlots; ++n) s.slots[n].database_name.clear();
-  s.buffer_count.clear();
-  s.answer_sheet.number = 0;
+  s.buffer.work_slot.database_name.clear();
+  for (int n = 1; n <= kPageBufferSlots; ++n) s.buffer.slots[n].database_name.clear();
+  s.buffer.buffer_count.clear();
+  s.answers.answer_sheet.number = 0;
 }
 
 }  // namespace testbank

@@ -10,7 +10,7 @@ namespace testbank {
 // the number just printed.
 void buffer_question(SessionState& s);
 // work_slot = slot slot_index.
-void fetch_slot(SessionState& s);
+void fetch_slot(PageBuffer& b);
 // The current question = work_slot (the previous values stay as they are).
 void load_work_slot(SessionState& s);
 // Empties work_slot, every slot and buffer_count (by their first field) and

@@ -17,26 +17,26 @@ void send(App& app, const PrintLines& lines) {
 }
 
 void ensure_page_length(App& app, PrintAnswers& answers) {
-  while (app.state.page_length == 0) answers.choose_page_length();
+  while (app.state.test.page_length == 0) answers.choose_page_length();
 }
 
 // The footer and the end of the page as the printer sees it.
 void close_sheet(App& app, Sheet& sheet, const PrintLine& footer) {
   SessionState& s = app.state;
-  s.footer_line = footer_line_of(s.page_length);
-  s.page_end_line = page_end_line_of(s.page_length);
-  send(app, page_end_lines(sheet, s.footer_line, footer));
+  s.page.footer_line = footer_line_of(s.test.page_length);
+  s.page.page_end_line = page_end_line_of(s.test.page_length);
+  send(app, page_end_lines(sheet, s.page.footer_line, footer));
   end_printed_page(app);
 }
 
 // One question of the page or of a copy; false when it was refused.
 bool print_on_page(App& app, PrintAnswers& answers) {
   SessionState& s = app.state;
-  if (!question_fits(s.question_sheet, s.question, s.page_length)) {
+  if (!question_fits(s.page.question_sheet, s.question, s.test.page_length)) {
     answers.too_long();
     return false;
   }
-  PrintLines lines = question_lines(s.question_sheet, s.question);
+  PrintLines lines = question_lines(s.page.question_sheet, s.question);
   if (answers.recovers_printer_faults()) install_printer_recovery(app);
   send(app, lines);
   return true;
@@ -47,41 +47,42 @@ bool print_on_page(App& app, PrintAnswers& answers) {
 // question too long for it, stops there and gets its footer.
 void print_test_copy(App& app, PrintAnswers& answers) {
   SessionState& s = app.state;
-  Sheet& page = s.question_sheet;
+  Sheet& page = s.page.question_sheet;
   page.line_count = 0;
   page.section_type.clear();
-  page.number = s.answer_sheet.number;
-  for (s.slot_index = 1; s.slot_index != kPageBufferSlots + 1;) {
-    fetch_slot(s);
-    if (s.work_slot.database_name.empty()) break;
+  page.number = s.answers.answer_sheet.number;
+  for (s.buffer.slot_index = 1; s.buffer.slot_index != kPageBufferSlots + 1;) {
+    fetch_slot(s.buffer);
+    if (s.buffer.work_slot.database_name.empty()) break;
     load_work_slot(s);
-    ++s.slot_index;
-    if (!print_on_page(app, answers) || page_full(page, s.page_length)) break;
+    ++s.buffer.slot_index;
+    if (!print_on_page(app, answers) || page_full(page, s.test.page_length)) break;
   }
-  close_sheet(app, page, question_footer(s.page_number, s.test_title));
+  close_sheet(app, page, question_footer(s.page.page_number, s.test.test_title));
 }
 
 // The answer sheet of the page, and its further copies, each numbered from
 // the page's first number.
 void print_answer_sheets(App& app, PrintAnswers& answers) {
   SessionState& s = app.state;
-  Sheet& sheet = s.answer_sheet;
+  Sheet& sheet = s.answers.answer_sheet;
+  PageBuffer& buffer = s.buffer;
   for (;;) {
-    s.first_answer_number = sheet.number;
-    for (s.slot_index = 1; s.slot_index != kPageBufferSlots + 1; ++s.slot_index) {
-      fetch_slot(s);
-      if (s.work_slot.database_name.empty()) break;
-      send(app, answer_lines(sheet, s.work_slot));
+    s.answers.first_answer_number = sheet.number;
+    for (buffer.slot_index = 1; buffer.slot_index != kPageBufferSlots + 1; ++buffer.slot_index) {
+      fetch_slot(buffer);
+      if (buffer.work_slot.database_name.empty()) break;
+      send(app, answer_lines(sheet, buffer.work_slot));
     }
-    close_sheet(app, sheet, answer_footer(s.page_number, s.test_title));
+    close_sheet(app, sheet, answer_footer(s.page.page_number, s.test.test_title));
     sheet.line_count = 0;
-    if (!answers.another_answer_copy(s.answer_copies_printed)) return;
-    ++s.answer_copies_printed;
+    if (!answers.another_answer_copy(s.answers.answer_copies_printed)) return;
+    ++s.answers.answer_copies_printed;
     // The question page's header tracker goes too: the next page opens its
     // section without a change of numbering.
-    s.question_sheet.section_type.clear();
+    s.page.question_sheet.section_type.clear();
     sheet.current_section.clear();
-    sheet.number = s.first_answer_number;
+    sheet.number = s.answers.first_answer_number;
   }
 }
 
@@ -91,22 +92,22 @@ void print_answer_sheets(App& app, PrintAnswers& answers) {
 void run_page_end(App& app, PrintAnswers& answers) {
   SessionState& s = app.state;
   for (;;) {
-    if (s.test_copies_printed == 0) s.test_copies_printed = 1;
-    Reply copy = answers.another_test_copy(s.test_copies_printed);
+    if (s.page.test_copies_printed == 0) s.page.test_copies_printed = 1;
+    Reply copy = answers.another_test_copy(s.page.test_copies_printed);
     if (copy == Reply::yes) {
-      ++s.test_copies_printed;
+      ++s.page.test_copies_printed;
       print_test_copy(app, answers);
       continue;
     }
     if (copy == Reply::other) continue;
-    s.test_copies_printed = 0;
-    Reply sheet = answers.answer_sheet(s.answer_copies_printed);
+    s.page.test_copies_printed = 0;
+    Reply sheet = answers.answer_sheet(s.answers.answer_copies_printed);
     if (sheet == Reply::other) continue;
     if (sheet == Reply::yes) {
-      s.answer_copies_printed = 1;
+      s.answers.answer_copies_printed = 1;
       print_answer_sheets(app, answers);
     }
-    s.answer_copies_printed = 0;
+    s.answers.answer_copies_printed = 0;
     clear_page_buffer(s);
     return;
   }
@@ -114,9 +115,9 @@ void run_page_end(App& app, PrintAnswers& answers) {
 
 Next continue_after_question(App& app, PrintAnswers& answers) {
   SessionState& s = app.state;
-  if (page_full(s.question_sheet, s.page_length)) return end_page(app, answers);
+  if (page_full(s.page.question_sheet, s.test.page_length)) return end_page(app, answers);
   if (s.mode == "A") {
-    ++s.record_number;
+    ++s.retrieval.record_number;
     return {Op::scan_resume};
   }
   return {Op::display_commands};
@@ -130,7 +131,7 @@ Next print_question(App& app, PrintAnswers& answers) {
   if (!print_on_page(app, answers)) {
     // Print all meets the refused question again as the first of the
     // next page.
-    if (s.mode == "A") --s.record_number;
+    if (s.mode == "A") --s.retrieval.record_number;
     return end_page(app, answers);
   }
   buffer_question(s);
@@ -142,12 +143,12 @@ Next end_page(App& app, PrintAnswers& answers) {
   ensure_page_length(app, answers);  // a page numbered before any question was printed
   const bool on_request = s.mode == "#";
   if (on_request) s.mode.clear();
-  ++s.page_number;
-  close_sheet(app, s.question_sheet, question_footer(s.page_number, s.test_title));
+  ++s.page.page_number;
+  close_sheet(app, s.page.question_sheet, question_footer(s.page.page_number, s.test.test_title));
   run_page_end(app, answers);
-  s.question_sheet.line_count = 0;
+  s.page.question_sheet.line_count = 0;
   if (!on_request && s.mode == "A") {
-    ++s.record_number;
+    ++s.retrieval.record_number;
     return {Op::scan_resume};
   }
   return {Op::display_commands};

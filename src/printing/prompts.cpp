@@ -38,7 +38,9 @@ std::string ask_at_page_end(TextConsole& con, const PageEndPrompt& p) {
 }
 
 // 27 spaces in 1/1 over the count at row 11, column 5.
-void erase_copies_count(TextConsole& con) { con.print_at({11, 5}, kBlankColour, std::string(27, ' ')); }
+void erase_copies_count(TextConsole& con) {
+  con.print_at({11, 5}, kBlankColour, std::string(27, ' '));
+}
 
 // The copies and answer-sheet prompts: only the upper-case letters count; N
 // erases the count, and any other key beeps (the prompt beeps again as it
@@ -69,19 +71,19 @@ void ScreenAnswers::too_long() {
 }
 
 Reply ScreenAnswers::another_test_copy(int copies_printed) {
-  app_.state.copy_in_progress = ask_at_page_end(
+  app_.state.page.copy_in_progress = ask_at_page_end(
       app_.console, {"TEST COPIES PRINTED: ", copies_printed, kDialogColour,
                      " WOULD YOU LIKE ANOTHER COPY OF THE TEST ",
                      " QUESTIONS THAT YOU JUST PRINTED  Y/N?   ", true, 41});
-  return upper_case_reply(app_.console, app_.state.copy_in_progress);
+  return upper_case_reply(app_.console, app_.state.page.copy_in_progress);
 }
 
 Reply ScreenAnswers::answer_sheet(int answer_copies_printed) {
-  app_.state.answer_sheet_choice = ask_at_page_end(
+  app_.state.answers.answer_sheet_choice = ask_at_page_end(
       app_.console, {" ANSWER COPIES PRINTED: ", answer_copies_printed, kNoticeColour,
                      "    PRINT THIS PAGES ANSWER SHEET Y/N?   ",
                      " IF NOT, THIS PAGES ANSWER DATA IS LOST! ", true, 41});
-  return upper_case_reply(app_.console, app_.state.answer_sheet_choice);
+  return upper_case_reply(app_.console, app_.state.answers.answer_sheet_choice);
 }
 
 // Either case counts here, Q and M leave the printing, and any other key
@@ -89,7 +91,7 @@ Reply ScreenAnswers::answer_sheet(int answer_copies_printed) {
 bool ScreenAnswers::another_answer_copy(int answer_copies_printed) {
   SessionState& s = app_.state;
   for (;;) {
-    const std::string& k = s.answer_copy_key = ask_at_page_end(
+    const std::string& k = s.answers.answer_copy_key = ask_at_page_end(
         app_.console, {" ANSWER COPIES PRINTED: ", answer_copies_printed, kDialogColour,
                        "  DO YOU WANT TO PRINT ANOTHER  ", " COPY OF THIS PAGES ANSWERS Y/N?",
                        false, 32});
@@ -97,7 +99,7 @@ bool ScreenAnswers::another_answer_copy(int answer_copies_printed) {
     if (is_letter_key(k, 'm')) throw Leave{{Op::show_main_menu}};
     if (is_letter_key(k, 'y')) return true;
     if (is_letter_key(k, 'n')) {
-      s.answer_sheet_choice = "N";
+      s.answers.answer_sheet_choice = "N";
       erase_copies_count(app_.console);
       return false;
     }

@@ -11,15 +11,15 @@ namespace testbank {
 namespace {
 
 Next start_print_all(SessionState& st) {
-  st.record_number = 1;
+  st.retrieval.record_number = 1;
   st.record_counter = 0;
-  st.print_all_state = "1";
+  st.retrieval.print_all_state = "1";
   st.mode = "A";
   return {Op::scan_resume};
 }
 
 Next start_print_mode(App& app) {
-  app.state.print_mode = app.state.mode = "P";
+  app.state.retrieval.print_mode = app.state.mode = "P";
   show_print_mode_line(app);
   return {Op::print_question};
 }
@@ -33,13 +33,13 @@ Next number_the_page(App& app, void (*announce)(App&)) {
 // The help pages come back through the scan at record_number. After a
 // print-all run that names the empty record which ended it, so the scan is
 // sent to the question on display instead.
-Next ask_for_help(SessionState& st) {
-  st.record_number = st.saved_record_number;
+Next ask_for_help(RetrievalState& r) {
+  r.record_number = r.saved_record_number;
   return {Op::show_help};
 }
 
-Next move_next(SessionState& st) {
-  if (st.record_number < kPastScanBound) st.record_number += 1;
+Next move_next(RetrievalState& r) {
+  if (r.record_number < kPastScanBound) r.record_number += 1;
   return {Op::scan_resume};
 }
 
@@ -47,10 +47,11 @@ Next move_next(SessionState& st) {
 
 std::optional<Next> act_on_display_key(App& app, const std::string& k) {
   SessionState& st = app.state;
-  if (k == "#" && st.print_mode.empty()) return number_the_page(app, number_page_after_print_all);
-  if (k == "#" && st.print_mode == "P") return number_the_page(app, number_page_in_print_mode);
-  if (is_letter_key(k, 'h')) return ask_for_help(st);
-  if (is_letter_key(k, 'a') && st.all_records == "1") {
+  RetrievalState& r = st.retrieval;
+  if (k == "#" && r.print_mode.empty()) return number_the_page(app, number_page_after_print_all);
+  if (k == "#" && r.print_mode == "P") return number_the_page(app, number_page_in_print_mode);
+  if (is_letter_key(k, 'h')) return ask_for_help(r);
+  if (is_letter_key(k, 'a') && r.all_records == "1") {
     app.console.beep();
     st.mode = "";
     return std::nullopt;
@@ -64,13 +65,13 @@ std::optional<Next> act_on_display_key(App& app, const std::string& k) {
   if (is_letter_key(k, 'm')) return Next{Op::show_main_menu};
   if (is_letter_key(k, 'p')) return start_print_mode(app);
   if (is_letter_key(k, 'c')) return Next{Op::begin_change_mode};
-  if (moves_next(k)) return move_next(st);
-  if (moves_previous(k) && st.record_number == 1) {
+  if (moves_next(k)) return move_next(r);
+  if (moves_previous(k) && r.record_number == 1) {
     app.console.beep();  // record 1 is read and shown again
     return Next{Op::scan_resume};
   }
   if (moves_previous(k)) {
-    st.record_number -= 1;
+    r.record_number -= 1;
     return Next{Op::scan_resume};
   }
   app.console.beep();

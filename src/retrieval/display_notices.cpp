@@ -18,7 +18,9 @@ void announce_page_numbered(App& app) {
 
 }  // namespace
 
-void show_done_message(App& app) { app.console.print_at({11, 5}, kNoticeColour, "DONE! TYPE # TO NUMBER PAGE"); }
+void show_done_message(App& app) {
+  app.console.print_at({11, 5}, kNoticeColour, "DONE! TYPE # TO NUMBER PAGE");
+}
 
 void show_completion_banner(App& app) {
   TextConsole& con = app.console;
@@ -29,20 +31,20 @@ void show_completion_banner(App& app) {
   con.set_colour(kHiddenColour);
   con.locate(12, 73);
   con.line_input();  // what is typed is invisible and not used
-  app.state.print_all_state = app.state.print_mode = "";
+  app.state.retrieval.print_all_state = app.state.retrieval.print_mode = "";
   std::string blank(29, ' ');
   for (int row : {10, 11, 12}) con.print_at({row, kBannerCol}, kValueColour, blank);
 }
 
 void number_page_after_print_all(App& app) {
-  app.state.print_all_state = "2";
+  app.state.retrieval.print_all_state = "2";
   blank_row_11(app, 27);  // erases the DONE message
   announce_page_numbered(app);
   blank_row_11(app, 27);
 }
 
 void number_page_in_print_mode(App& app) {
-  app.state.print_mode = "D";
+  app.state.retrieval.print_mode = "D";
   app.console.print_at({1, 1}, kCounterColour,
                        "                         ***** RETRIEVAL SCREEN *****"
                        "                           ");

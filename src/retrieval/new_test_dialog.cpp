@@ -21,29 +21,29 @@ bool blank_title(const std::string& t) { return t.find_first_not_of(' ') == std:
 // A new test: its numbering, pages, trackers and page buffer start afresh.
 // page_length, line_count, the copy counters and the slots themselves stay.
 void start_new_test(SessionState& st) {
-  st.buffer_count = "";
-  st.question_sheet.current_section = st.question_sheet.section_type = "";
-  st.answer_sheet.current_section = st.answer_sheet.section_type = "";
+  st.buffer.buffer_count = "";
+  st.page.question_sheet.current_section = st.page.question_sheet.section_type = "";
+  st.answers.answer_sheet.current_section = st.answers.answer_sheet.section_type = "";
 }
 
 void read_test_title(App& app) {
   TextConsole& con = app.console;
   SessionState& st = app.state;
   for (;;) {
-    st.answer_sheet.number = st.question_sheet.number = st.page_number = 0;
+    st.answers.answer_sheet.number = st.page.question_sheet.number = st.page.page_number = 0;
     st.record_counter = 0;
     con.set_colour(kDialogColour);
     con.locate(kTitleRow, kTitleCol, false, 3, 7);
-    st.test_title = con.line_input();
-    if (st.test_title.size() > kLongestTitle) {
+    st.test.test_title = con.line_input();
+    if (st.test.test_title.size() > kLongestTitle) {
       con.beep();
       con.print_at({kTitleRow, kTitleCol}, kAlertColour, " TOO LONG ");
       con.pause(2);
       con.print_at({kTitleRow, kTitleCol}, kDialogColour, "__________  ");
       continue;
     }
-    leave_on_quit_or_menu(st.test_title);
-    if (blank_title(st.test_title)) {
+    leave_on_quit_or_menu(st.test.test_title);
+    if (blank_title(st.test.test_title)) {
       con.beep();  // the next input starts at the same place; nothing is redrawn
       continue;
     }
@@ -61,7 +61,7 @@ void run_test_setup(App& app) {
     st.mode = "";
     con.set_colour(kDialogColour);
     con.locate(kTitleRow, 29, false, 3, 7);
-    const std::string& k = st.setup_key = con.poll_key();
+    const std::string& k = st.test.setup_key = con.poll_key();
     if (k.empty()) continue;
     if (is_letter_key(k, 'n')) {
       st.record_counter = 0;
@@ -71,7 +71,7 @@ void run_test_setup(App& app) {
     if (is_letter_key(k, 'y')) {
       start_new_test(st);
       read_test_title(app);
-      app.printer.set_job_title(st.test_title);
+      app.printer.set_job_title(st.test.test_title);
       return;
     }
     con.beep();

@@ -23,7 +23,7 @@ void draw_position_line(App& app) {
   con.print_number(st.record_counter);
   con.set_colour(kCounterColour);
   con.locate(2, 44);
-  if (st.all_records == "1") {
+  if (st.retrieval.all_records == "1") {
     con.print_text("FOR ALL RECORDS");
   } else {
     con.print_text("FOR ", true);
@@ -34,7 +34,7 @@ void draw_position_line(App& app) {
 }  // namespace
 
 Next show_question(App& app) {
-  app.state.saved_record_number = app.state.record_number;
+  app.state.retrieval.saved_record_number = app.state.retrieval.record_number;
   show_image(app, "DISPLAY.001");
   return load_question(app);
 }

@@ -13,15 +13,15 @@ void read_typed_name(App& app) {
   TextConsole& con = app.console;
   SessionState& st = app.state;
   for (;;) {
-    st.all_records = "";
-    st.saved_record_number = 0;
+    st.retrieval.all_records = "";
+    st.retrieval.saved_record_number = 0;
     show_image(app, "RETRIEVE.001");
     con.set_colour(kDialogColour);
     con.locate(15, 35);
-    st.typed_name = con.line_input();  // any length; the search key cuts it to 10
-    if (is_letter_key(st.typed_name, 'q')) throw Leave{{Op::exit_program}};
-    if (is_letter_key(st.typed_name, 'm')) throw Leave{{Op::show_main_menu}};
-    if (!st.typed_name.empty()) return;
+    st.retrieval.typed_name = con.line_input();  // any length; the search key cuts it to 10
+    if (is_letter_key(st.retrieval.typed_name, 'q')) throw Leave{{Op::exit_program}};
+    if (is_letter_key(st.retrieval.typed_name, 'm')) throw Leave{{Op::show_main_menu}};
+    if (!st.retrieval.typed_name.empty()) return;
     con.beep();
   }
 }
@@ -29,13 +29,13 @@ void read_typed_name(App& app) {
 }  // namespace
 
 Next start_retrieval(App& app) {
-  SessionState& st = app.state;
+  RetrievalState& r = app.state.retrieval;
   read_typed_name(app);
   run_test_setup(app);
   app.files.close_all_files();
-  run_step(app, [&] { st.search_key = app.files.pad_search_key(st.typed_name); });
+  run_step(app, [&] { r.search_key = app.files.pad_search_key(r.typed_name); });
   run_step(app, [&] { app.files.open_question_file(); });
-  st.record_number = 1;
+  r.record_number = 1;
   return {Op::scan_top};
 }
 

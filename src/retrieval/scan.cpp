@@ -20,12 +20,14 @@ std::string record_name(const App& app) {
 // name goes on to the next record (no all-records retrieval renames the key,
 // no move to the previous question steps back).
 bool passes_over_other_names(const SessionState& st) {
-  return st.all_records != "1" && st.search_key != kAllRecordsKey && !moves_previous(st.mode);
+  const RetrievalState& r = st.retrieval;
+  return r.all_records != "1" && r.search_key != kAllRecordsKey && !moves_previous(st.mode);
 }
 
 Next not_found(App& app) {
   app.console.beep();
-  app.console.print_at({10, 16}, kAlertColour, " THIS DATA BASE NAME COULD NOT BE FOUND IN THE FILE ");
+  app.console.print_at({10, 16}, kAlertColour,
+                       " THIS DATA BASE NAME COULD NOT BE FOUND IN THE FILE ");
   app.console.pause(3);
   return {Op::start_retrieval};
 }
@@ -38,47 +40,48 @@ Next end_print_all_run(SessionState& st) {
 
 Next scan(App& app, bool at_loop_top) {
   SessionState& st = app.state;
+  RetrievalState& r = st.retrieval;
   // Set once a move has found nothing and gone back to the question on
   // display: that record is then shown whatever it holds, so the way back
   // can never turn into another search.
   bool back_to_shown = false;
   auto go_back_to_shown = [&] {
-    st.record_number = st.saved_record_number;
+    r.record_number = r.saved_record_number;
     back_to_shown = true;
   };
   ScanReads reads(app.files);  // read ahead in blocks for this run only
   for (;;) {
-    if (at_loop_top && st.search_key == kAllRecordsKey) st.all_records = "1";
+    if (at_loop_top && r.search_key == kAllRecordsKey) r.all_records = "1";
     at_loop_top = false;
-    run_step(app, [&] { reads.read_question(st.record_number); });
+    run_step(app, [&] { reads.read_question(r.record_number); });
     const bool empty = app.files.is_empty_record();
     const std::string name = record_name(app);
-    if (!empty && name != st.search_key && st.all_records == "1") st.search_key = name;
+    if (!empty && name != r.search_key && r.all_records == "1") r.search_key = name;
 
-    if (name == st.search_key || back_to_shown) return show_question(app);
+    if (name == r.search_key || back_to_shown) return show_question(app);
     if (empty && st.mode == "A") return end_print_all_run(st);
     if (empty && moves_next(st.mode)) {  // no next question: the one shown again
       go_back_to_shown();
       app.console.beep();
       st.record_counter -= 1;  // the display adds it back
-    } else if (empty && st.saved_record_number == 0) {
+    } else if (empty && r.saved_record_number == 0) {
       return not_found(app);
-    } else if (moves_previous(st.mode) && st.record_number == 1) {  // no previous question
+    } else if (moves_previous(st.mode) && r.record_number == 1) {  // no previous question
       app.console.beep();
       go_back_to_shown();
     } else if (moves_previous(st.mode)) {
-      st.record_number -= 1;
-    } else if (st.record_number >= kLastScannedRecord) {
-      st.record_number = kPastScanBound;
+      r.record_number -= 1;
+    } else if (r.record_number >= kLastScannedRecord) {
+      r.record_number = kPastScanBound;
       if (st.mode == "A") return end_print_all_run(st);
       return show_question(app);  // with the record area as last read
     } else {
-      st.record_number += 1;
+      r.record_number += 1;
       at_loop_top = true;
       // Records of other names only ever lead here again: pass over them
       // in the blocks read ahead, up to the next one that matters.
       if (passes_over_other_names(st))
-        st.record_number = reads.next_empty_or_named(st.record_number, kLastScannedRecord, st.search_key);
+        r.record_number = reads.next_empty_or_named(r.record_number, kLastScannedRecord, r.search_key);
     }
   }
 }

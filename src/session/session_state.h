@@ -1,6 +1,11 @@
 #pragma once
 // Every variable of one working pass, from one main menu to the next.
 // Showing the main menu replaces it with a fresh value (reset_session).
+//
+// The fields are grouped by the subsystem that owns them, so that a function
+// that takes one group says what it touches, and a write into another
+// subsystem's group shows at the place it is made. The question, its
+// previous values, the counter and the mode are shared by every screen.
 #include <array>
 #include <string>
 
@@ -14,67 +19,81 @@ inline constexpr int kPageBufferSlots = 28;
 // mode "c" or "C": a stored question is being changed.
 inline bool in_change_mode(const std::string& mode) { return mode == "c" || mode == "C"; }
 
-struct SessionState {
-  // Current question and the previous value of each field (prev.database_name
-  // is the previous data base name, and so on).
-  QuestionRecord question;
-  QuestionRecord prev;
+// The entry form's keys.
+struct EntryState {
+  std::string save_key;
+  std::string help_key;
+};
 
-  // Counter and mode.
-  double record_counter = 0;
-  std::string mode;
-
-  // Retrieval.
+// The retrieval: the name asked for, the scan's place, the display commands.
+struct RetrievalState {
   std::string typed_name;
   std::string search_key;
   std::string all_records;
   int record_number = 0;
-  int saved_record_number = 0;
-
-  // Display commands.
+  int saved_record_number = 0;  // the record on display
   std::string print_all_state;
   std::string print_mode;
+};
 
-  // Test set-up and page-length choice.
+// The test being printed: its set-up and page-length choice.
+struct TestState {
   std::string test_title;
   int page_length = 0;
   std::string setup_key;
   std::string page_length_key;
+};
 
-  // Question sheet: line_count, question_number (as number), section_type
-  // and current_section of the page being printed.
+// The question page being printed, its page end and its copies.
+struct PageState {
+  // line_count, question_number (as number), section_type and
+  // current_section of the page.
   Sheet question_sheet;
-
-  // Page end.
   int page_number = 0;
   int footer_line = 0;
   int page_end_line = 0;
+  std::string copy_in_progress;
+  int test_copies_printed = 0;
+};
 
-  // Page buffer.
+// The questions printed on the current page, for its copies and answers.
+struct PageBuffer {
   std::string buffer_count;
   std::array<QuestionRecord, kPageBufferSlots + 1> slots{};  // slots[1..28]
   int slot_index = 0;
   QuestionRecord work_slot;
+};
 
-  // Test copies.
-  std::string copy_in_progress;
-  int test_copies_printed = 0;
-
-  // Answer sheets: answer_line_count, answer_number (as number; first the
-  // number of the page's first question), answer_section_printed (as
-  // section_type) and answer_section_type (as current_section).
+// The page's answer sheets.
+struct AnswerSheetState {
+  // answer_line_count, answer_number (as number; first the number of the
+  // page's first question), answer_section_printed (as section_type) and
+  // answer_section_type (as current_section).
   Sheet answer_sheet;
   int first_answer_number = 0;
   int answer_copies_printed = 0;
   std::string answer_sheet_choice;
   std::string answer_copy_key;
+};
 
-  // Save prompt, help, start-up and main menu keys.
-  std::string save_key;
-  std::string help_key;
+struct SessionState {
+  // Current question and the previous value of each field (prev.database_name
+  // is the previous data base name, and so on).
+  QuestionRecord question;
+  QuestionRecord prev;
+  double record_counter = 0;
+  std::string mode;
+
+  EntryState entry;
+  RetrievalState retrieval;
+  TestState test;
+  PageState page;
+  PageBuffer buffer;
+  AnswerSheetState answers;
+
+  // Start-up and main menu keys.
   std::string intro_key;
   std::string menu_key;
-
   // Printer fault recovery.
   bool printer_recovery_in_force = false;
 };

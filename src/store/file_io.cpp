@@ -55,24 +55,4 @@ void sync_directory(const std::string& dir) {
   if (d.fd >= 0) ::fsync(d.fd);
 }
 
-FileSizeSignalHeld::FileSizeSignalHeld() {
-  sigemptyset(&xfsz_);
-  sigaddset(&xfsz_, SIGXFSZ);
-  sigset_t pending;
-  sigpending(&pending);
-  was_pending_ = sigismember(&pending, SIGXFSZ) == 1;
-  pthread_sigmask(SIG_BLOCK, &xfsz_, &old_);
-}
-
-FileSizeSignalHeld::~FileSizeSignalHeld() {
-  if (!was_pending_) {
-    int saved = errno;
-    timespec zero{0, 0};
-    while (sigtimedwait(&xfsz_, nullptr, &zero) < 0 && errno == EINTR) {
-    }
-    errno = saved;
-  }
-  pthread_sigmask(SIG_SETMASK, &old_, nullptr);
-}
-
 }  // namespace testbank::store_io

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string>
 
+#include "base/signal_held.h"
 #include "store/question_record.h"
 
 namespace testbank::store_io {
@@ -47,16 +48,9 @@ struct ScopedFd {
 // a file-size limit (ulimit -f) fails with EFBIG and the store can take its
 // record back, instead of the signal ending the program part way through.
 // A SIGXFSZ raised meanwhile by our own writes is taken away at the end.
-class FileSizeSignalHeld {
- public:
-  FileSizeSignalHeld();
-  ~FileSizeSignalHeld();
-  FileSizeSignalHeld(const FileSizeSignalHeld&) = delete;
-  FileSizeSignalHeld& operator=(const FileSizeSignalHeld&) = delete;
-
- private:
-  sigset_t xfsz_, old_;
-  bool was_pending_ = false;
+struct FileSizeSignalHeld : SignalHeld {
+  FileSizeSignalHeld() : SignalHeld(SIGXFSZ) {}
+  ~FileSizeSignalHeld() { discard(); }
 };
 
 }  // namespace testbank::store_io

@@ -7,6 +7,7 @@
 // record reads afterwards as the old question, the whole new one, or empty;
 // a failed store leaves its record as it was. Reads are made under a shared
 // lock, so they only ever see whole records.
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -45,6 +46,13 @@ class QuestionFile {
   int store_new_question(const QuestionRecord& record);
   // Writes a changed question back over record n and syncs it to disk.
   void store_changed_question(int n, const QuestionRecord& record);
+  // Stores new questions one after another in the first free records, in one
+  // step under the exclusive lock (waiting at most lock_wait for it), synced
+  // once at the end. A failure part-way puts back every record written and
+  // the file's length, so the bank is as it was, and is thrown. Returns the
+  // record numbers; when records 1-9999 are full, the questions left get none.
+  std::vector<int> store_new_questions(const std::vector<QuestionRecord>& records,
+                                       std::chrono::milliseconds lock_wait);
   // The typed text cut or space-filled to 10 characters; TEMP1 is left
   // holding it, replaced whole so that no reader sees it half written.
   std::string pad_search_key(const std::string& typed);

@@ -7,6 +7,7 @@
 set -uo pipefail
 bin="$(realpath "$1")"
 fail() { echo "FAIL: $*" >&2; exit 1; }
+dir="$(mktemp -d)"; trap 'rm -rf "$dir"' EXIT
 
 out="$("$bin" --help </dev/null)"; [ $? = 0 ] || fail "--help did not exit 0"
 [[ "$out" == usage:* ]] || fail "--help printed no usage"
@@ -22,6 +23,8 @@ for dest in '|' '|lp -t "open' "|lp 'open"; do
   [[ "$err" == *"printer destination '$dest'"* ]] || fail "--printer '$dest': '$err'"
   err="$(TESTBANK_PRINTER="$dest" "$bin" 2>&1 >/dev/null </dev/null)"; [ $? = 2 ] || fail "TESTBANK_PRINTER='$dest' did not exit 2"
   [[ "$err" == *"printer destination '$dest'"* ]] || fail "TESTBANK_PRINTER='$dest': '$err'"
+  err="$(cd "$dir" && "$bin" print --printer "$dest" 2>&1 >/dev/null </dev/null)"; [ $? = 2 ] || fail "print --printer '$dest' did not exit 2"
+  [[ "$err" == *"printer destination '$dest'"* ]] || fail "print --printer '$dest': '$err'"
 done
 for t in 0 -1 abc 5s; do
   err="$(TESTBANK_PRINTER_TIMEOUT="$t" "$bin" 2>&1 >/dev/null </dev/null)"; [ $? = 2 ] || fail "time-out '$t' did not exit 2"

@@ -44,7 +44,7 @@ TEST_F(ChangeMode, SavedUnchangedItGoesBackIntoItsOwnRecord) {
     EXPECT_EQ(t.text(2, 30, 3), " 1 ") << letter << ": the counter stays";
     EXPECT_EQ(t.file("TESTS.REC"), before) << letter;
     EXPECT_EQ(t.state().record_counter, 1);
-    EXPECT_EQ(t.state().saved_record_number, 2);
+    EXPECT_EQ(t.state().retrieval.saved_record_number, 2);
     EXPECT_EQ(t.state().mode, "");
     EXPECT_TRUE(t.showed(11, 24, "  SAVED   ")) << letter;
   }
@@ -79,7 +79,7 @@ TEST_F(ChangeMode, AChangedNameIsWhatNextAndPreviousLookFor) {
   EXPECT_EQ(image_shown(s), 'D');
   EXPECT_EQ(s.text(14, 5, 2), "M1");
   EXPECT_EQ(s.text(2, 44, 14), "FOR HIST      ");
-  EXPECT_EQ(s.state().search_key, "HIST      ");
+  EXPECT_EQ(s.state().retrieval.search_key, "HIST      ");
   EXPECT_EQ(record_on_disk(s, 1).database_name, "HIST      ");
 
   s.press(key::right).press(key::right);
@@ -91,7 +91,7 @@ TEST_F(ChangeMode, AChangedNameIsWhatNextAndPreviousLookFor) {
   s.press(key::left).press(key::left).press(key::left);
   s.run(Next{Op::display_commands});
   EXPECT_EQ(s.text(14, 5, 2), "M1");
-  EXPECT_EQ(s.state().saved_record_number, 1);
+  EXPECT_EQ(s.state().retrieval.saved_record_number, 1);
   EXPECT_EQ(s.bells() - kIntroBells, 2 + 1) << "the save prompt's two, then previous on record 1";
 }
 

@@ -17,8 +17,8 @@ class AfterPrintAll : public ::testing::Test {
     s.run();
     ASSERT_EQ(s.text(14, 5, 2), "M2");
     SessionState& st = s.state();
-    st.print_all_state = "1"s;
-    st.record_number = 3;
+    st.retrieval.print_all_state = "1"s;
+    st.retrieval.record_number = 3;
     st.mode.clear();
     s.app().files.read_question(3);
     bells_before = s.bells();
@@ -51,8 +51,8 @@ TEST_F(AfterPrintAll, HelpComesBackToTheQuestionOnDisplay) {
   EXPECT_EQ(image_shown(s), 'D');
   EXPECT_EQ(s.text(14, 5, 2), "M2");
   EXPECT_EQ(s.text(11, 5, 27), "DONE! TYPE # TO NUMBER PAGE");
-  EXPECT_EQ(s.state().record_number, 2);
-  EXPECT_EQ(s.state().saved_record_number, 2);
+  EXPECT_EQ(s.state().retrieval.record_number, 2);
+  EXPECT_EQ(s.state().retrieval.saved_record_number, 2);
   EXPECT_EQ(s.bells(), bells_before);
 
   s.press(key::right).press(key::left);  // both moves end: next beeps, previous goes back

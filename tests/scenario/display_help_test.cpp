@@ -14,7 +14,7 @@ TEST(DisplayHelp, BothPagesThenTheSameQuestionAgain) {
     EXPECT_EQ(image_shown(s), 'D') << letter;
     EXPECT_EQ(s.text(14, 5, 2), "M2") << letter;
     EXPECT_EQ(s.text(2, 30, 3), " 2 ") << letter << ": help does not move the counter";
-    EXPECT_EQ(s.state().record_number, 3);
+    EXPECT_EQ(s.state().retrieval.record_number, 3);
     EXPECT_EQ(s.bells(), kIntroBells);
   }
 }

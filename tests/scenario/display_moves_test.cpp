@@ -22,8 +22,8 @@ TEST_F(DisplayMoves, NextAndPreviousStepThroughTheQuestionsOfTheName) {
   EXPECT_EQ(line1(), "M2");
   EXPECT_EQ(s.text(2, 30, 3), " 2 ");
   EXPECT_EQ(s.text(6, 32, 16), "MULTIPLE CHOICE!");
-  EXPECT_EQ(s.state().record_number, 4);
-  EXPECT_EQ(s.state().saved_record_number, 4);
+  EXPECT_EQ(s.state().retrieval.record_number, 4);
+  EXPECT_EQ(s.state().retrieval.saved_record_number, 4);
   EXPECT_EQ(s.bells(), kIntroBells);
 }
 
@@ -33,7 +33,7 @@ TEST_F(DisplayMoves, NextOnTheLastQuestionBeepsOnceAndShowsItAgain) {
   EXPECT_EQ(line1(), "M3");
   EXPECT_EQ(s.text(2, 30, 3), " 3 ");
   EXPECT_EQ(s.bells(), kIntroBells + 1);
-  EXPECT_EQ(s.state().record_number, 5);
+  EXPECT_EQ(s.state().retrieval.record_number, 5);
 }
 
 TEST_F(DisplayMoves, PreviousOnTheFirstQuestionBeepsAndNeverCountsBelowOne) {
@@ -42,7 +42,7 @@ TEST_F(DisplayMoves, PreviousOnTheFirstQuestionBeepsAndNeverCountsBelowOne) {
   EXPECT_EQ(line1(), "M1");
   EXPECT_EQ(s.text(2, 30, 3), " 1 ");
   EXPECT_EQ(s.bells(), kIntroBells + 2);
-  EXPECT_EQ(s.state().record_number, 2);
+  EXPECT_EQ(s.state().retrieval.record_number, 2);
 }
 
 TEST_F(DisplayMoves, PreviousOnRecordOneBeepsAndShowsItAgain) {
@@ -52,7 +52,7 @@ TEST_F(DisplayMoves, PreviousOnRecordOneBeepsAndShowsItAgain) {
   EXPECT_EQ(t.text(14, 5, 2), "M1");
   EXPECT_EQ(t.text(2, 30, 3), " 1 ");
   EXPECT_EQ(t.bells(), kIntroBells + 1);
-  EXPECT_EQ(t.state().record_number, 1);
+  EXPECT_EQ(t.state().retrieval.record_number, 1);
 }
 
 TEST_F(DisplayMoves, KeysAreTakenByTheirLastCharacter) {
@@ -93,7 +93,7 @@ TEST_F(DisplayMoves, AllRecordsStepsThroughEveryName) {
     t.run();
     EXPECT_EQ(t.text(14, 5, 2), "H1") << "[" << typed << "]";
     EXPECT_EQ(t.text(2, 44, 15), "FOR ALL RECORDS");
-    EXPECT_EQ(t.state().all_records, "1");
+    EXPECT_EQ(t.state().retrieval.all_records, "1");
   }
   retrieve(s, "?").press(key::right).press(key::right).press(key::right);
   s.run();
@@ -102,7 +102,7 @@ TEST_F(DisplayMoves, AllRecordsStepsThroughEveryName) {
   EXPECT_EQ(line1(), "M2");
   EXPECT_EQ(s.text(2, 30, 3), " 4 ");
   EXPECT_EQ(s.text(2, 44, 15), "FOR ALL RECORDS");
-  EXPECT_EQ(s.state().search_key, "MATH      ");
+  EXPECT_EQ(s.state().retrieval.search_key, "MATH      ");
 }
 
 TEST_F(DisplayMoves, AllRecordsWalkEndsAtTheLastAndGoesBack) {
@@ -123,7 +123,7 @@ TEST_F(DisplayMoves, PrintAllIsRefusedForAllRecords) {
     EXPECT_EQ(t.bells(), kIntroBells + 1) << k;
     EXPECT_EQ(image_shown(t), 'D');
     EXPECT_EQ(t.state().mode, "");
-    EXPECT_EQ(t.state().print_all_state, "");
+    EXPECT_EQ(t.state().retrieval.print_all_state, "");
     EXPECT_EQ(t.printed(), "");
   }
 }
@@ -135,7 +135,7 @@ TEST_F(DisplayMoves, NAsksForANewNameWithoutEndingTheTest) {
   EXPECT_EQ(line1(), "H1");
   EXPECT_EQ(s.text(2, 44, 14), "FOR HIST      ");
   EXPECT_EQ(s.text(2, 30, 3), " 1 ");
-  EXPECT_EQ(s.state().test_title, "TEST1");
+  EXPECT_EQ(s.state().test.test_title, "TEST1");
 }
 
 TEST_F(DisplayMoves, QEndsTheProgram) {

@@ -33,8 +33,8 @@ TEST_F(DisplayPrint, PrintAllPrintsEveryQuestionOfTheNameThenSaysDone) {
     EXPECT_EQ(t.text(2, 30, 3), " 2 ") << k;
     EXPECT_EQ(t.text(11, 5, 27), "DONE! TYPE # TO NUMBER PAGE") << k;
     EXPECT_EQ(t.state().mode, "") << k;
-    EXPECT_EQ(t.state().record_number, 4) << k << ": the empty record that ended the run";
-    EXPECT_EQ(t.state().saved_record_number, 3) << k;
+    EXPECT_EQ(t.state().retrieval.record_number, 4) << k << ": the empty record that ended the run";
+    EXPECT_EQ(t.state().retrieval.saved_record_number, 3) << k;
   }
 }
 
@@ -47,8 +47,8 @@ TEST_F(DisplayPrint, NumberingThePageAfterPrintAllEndsWithTheBanner) {
   EXPECT_NE(frame_with(10, 45, " TEST COMPLETED! RETURN TO   "), nullptr);
   EXPECT_EQ(s.text(10, 45, 29), std::string(29, ' '));
   EXPECT_EQ(s.text(11, 5, 27), std::string(27, ' '));
-  EXPECT_EQ(s.state().print_all_state, "");
-  EXPECT_EQ(s.state().print_mode, "");
+  EXPECT_EQ(s.state().retrieval.print_all_state, "");
+  EXPECT_EQ(s.state().retrieval.print_mode, "");
 }
 
 TEST_F(DisplayPrint, NumberingThePageInPrintModeRestoresTheTitleLine) {
@@ -63,7 +63,7 @@ TEST_F(DisplayPrint, NumberingThePageInPrintModeRestoresTheTitleLine) {
   EXPECT_NE(frame_with(10, 45, " TEST COMPLETED! RETURN TO   "), nullptr);
   EXPECT_NE(s.printed().find(" 1  __ M1"), std::string::npos);
   EXPECT_NE(s.printed().find("QUESTIONS  -  PAGE # 1 OF TEST - "), std::string::npos);
-  EXPECT_EQ(s.state().print_mode, "");
+  EXPECT_EQ(s.state().retrieval.print_mode, "");
 }
 
 // "THE PAGE IS NUMBERED!" is erased by 27 spaces after a print-all run (the
@@ -96,7 +96,7 @@ TEST_F(DisplayPrint, PrintModeWritesItsInstructionLineOnRowOne) {
     EXPECT_EQ(t.row(1), "   TO END YOUR TEST & NUMBER THE PAGE, PRESS SHIFT & 3, AND FOLLOW THE PROMPTS! ") << k;
     EXPECT_EQ(t.screen().at(1, 1).attr, attribute_of(15, 4)) << k;
     EXPECT_EQ(t.screen().at(1, 80).attr, attribute_of(15, 4)) << k;
-    EXPECT_EQ(t.state().print_mode, "P") << k;
+    EXPECT_EQ(t.state().retrieval.print_mode, "P") << k;
     EXPECT_EQ(t.state().mode, "") << k;
   }
 }
@@ -106,7 +106,7 @@ TEST_F(DisplayPrint, PrintModeLineGoesWithTheNextQuestionShown) {
   s.run();
   EXPECT_EQ(s.text(14, 5, 2), "M2");
   EXPECT_EQ(s.text(1, 1, 3), "DDD");
-  EXPECT_EQ(s.state().print_mode, "P");
+  EXPECT_EQ(s.state().retrieval.print_mode, "P");
   EXPECT_NE(s.printed().find(" 1  __ M1"), std::string::npos);
   EXPECT_EQ(s.printed().find("M2"), std::string::npos);
 }
@@ -127,7 +127,7 @@ TEST_F(DisplayPrint, YRestartsTheNumberingNKeepsIt) {
     size_t first = printed.find(" 1  __ M1");
     ASSERT_NE(first, std::string::npos) << c.setup;
     EXPECT_NE(printed.find(c.second, first + 1), std::string::npos) << c.setup;
-    EXPECT_EQ(t.state().page_length, 48) << c.setup << ": asked for once";
+    EXPECT_EQ(t.state().test.page_length, 48) << c.setup << ": asked for once";
     EXPECT_EQ(image_shown(t), 'D') << c.setup;
   }
 }
@@ -147,6 +147,6 @@ TEST_F(DisplayPrint, HelpAfterPrintAllShowsTheLastQuestionAgain) {
   s.run();
   EXPECT_EQ(image_shown(s), 'D');
   EXPECT_EQ(s.text(14, 5, 2), "M2");
-  EXPECT_EQ(s.state().record_number, 3);
-  EXPECT_EQ(s.state().saved_record_number, 3);
+  EXPECT_EQ(s.state().retrieval.record_number, 3);
+  EXPECT_EQ(s.state().retrieval.saved_record_number, 3);
 }

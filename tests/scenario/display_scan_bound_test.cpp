@@ -29,8 +29,8 @@ TEST_F(ScanBound, PastTheBoundTheLastRecordReadIsShown) {
   EXPECT_EQ(image_shown(s), 'D');
   EXPECT_EQ(s.text(14, 5, 1), "H");
   EXPECT_EQ(s.text(2, 44, 8), "FOR HIST");
-  EXPECT_EQ(s.state().record_number, kBound + 1);
-  EXPECT_EQ(s.state().saved_record_number, kBound + 1);
+  EXPECT_EQ(s.state().retrieval.record_number, kBound + 1);
+  EXPECT_EQ(s.state().retrieval.saved_record_number, kBound + 1);
 }
 
 TEST_F(ScanBound, MovesFromThereEnd) {
@@ -48,8 +48,8 @@ TEST_F(ScanBound, MovesFromThereEnd) {
     t.run();
     EXPECT_EQ(image_shown(t), 'D') << c.what;
     EXPECT_EQ(t.bells(), kIntroBells + c.bells) << c.what;
-    EXPECT_EQ(t.state().record_number, kBound + 1) << c.what;
-    EXPECT_EQ(t.state().saved_record_number, kBound + 1) << c.what;
+    EXPECT_EQ(t.state().retrieval.record_number, kBound + 1) << c.what;
+    EXPECT_EQ(t.state().retrieval.saved_record_number, kBound + 1) << c.what;
   }
 }
 
@@ -60,7 +60,7 @@ TEST_F(ScanBound, ChangeIsRefusedWhereNoQuestionIsStored) {
   EXPECT_EQ(image_shown(s), 'D');
   EXPECT_EQ(s.bells(), kIntroBells + 1);
   EXPECT_EQ(s.file("TESTS.REC"), before);
-  EXPECT_EQ(s.state().record_number, kBound + 1);
+  EXPECT_EQ(s.state().retrieval.record_number, kBound + 1);
 }
 
 // A print-all run that reaches the bound has found nothing of the name: it
@@ -73,5 +73,5 @@ TEST_F(ScanBound, PrintAllEndsAtTheBoundWithoutPrinting) {
   EXPECT_EQ(image_shown(s), 'D');
   EXPECT_EQ(s.text(11, 5, 27), "DONE! TYPE # TO NUMBER PAGE");
   EXPECT_EQ(s.state().mode, "");
-  EXPECT_EQ(s.state().record_number, kBound + 1);
+  EXPECT_EQ(s.state().retrieval.record_number, kBound + 1);
 }

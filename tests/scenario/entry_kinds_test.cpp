@@ -57,7 +57,7 @@ TEST(EntryKinds, StoringShowsTheBannersAndClearsTheFormForTheNextQuestion) {
   EXPECT_TRUE(s.showed_in(11, 24, "   DATA   ", 31, 4));
   EXPECT_TRUE(s.showed_in(10, 24, "   DATA   ", 31, 2));
   EXPECT_TRUE(s.showed_in(11, 24, "  SAVED   ", 31, 2));
-  EXPECT_EQ(s.state().record_number, 1);
+  EXPECT_EQ(s.state().retrieval.record_number, 1);
   EXPECT_EQ(s.state().record_counter, 2);
   EXPECT_FALSE(s.app().files.is_open());
 

@@ -47,7 +47,7 @@ TEST(EntryStore, TheFirstEmptyRecordAfterAFullFileStillTakesTheQuestion) {
   type_question(s, true_false_question());
   s.key("S");
   s.run();
-  EXPECT_EQ(s.state().record_number, 9999);
+  EXPECT_EQ(s.state().retrieval.record_number, 9999);
   EXPECT_EQ(s.rec().substr(size_t(9998) * 354), true_false_question().bytes);
 }
 
@@ -58,7 +58,7 @@ TEST(EntryStore, ADamagedTailIsLeftAsItIs) {
   type_question(s, true_false_question());
   s.key("S");
   s.run();
-  EXPECT_EQ(s.state().record_number, 4);
+  EXPECT_EQ(s.state().retrieval.record_number, 4);
   std::string after = s.rec();
   EXPECT_EQ(after.substr(0, 2 * 354 + 200), bank(2) + tail);
   EXPECT_EQ(after.substr(3 * 354), true_false_question().bytes);
@@ -100,10 +100,10 @@ TEST(EntryStore, AChangeGoesBackIntoItsOwnRecordAndTheDisplayResumes) {
     SessionState& st = s.state();
     s.app().files.open_question_file();
     st.mode = mode;
-    st.saved_record_number = 2;
-    st.record_number = 5;
+    st.retrieval.saved_record_number = 2;
+    st.retrieval.record_number = 5;
     st.record_counter = 4;
-    st.search_key = "OLD       ";
+    st.retrieval.search_key = "OLD       ";
     st.question = QuestionRecord{};
     st.question.database_name = "NEWNAME";
     st.question.question_type = "1";
@@ -119,8 +119,8 @@ TEST(EntryStore, AChangeGoesBackIntoItsOwnRecordAndTheDisplayResumes) {
     EXPECT_TRUE(s.app().files.is_open()) << "the retrieval's file stays open";
     EXPECT_EQ(st.mode, "");
     EXPECT_EQ(st.record_counter, 4);
-    EXPECT_EQ(st.record_number, 2);
-    EXPECT_EQ(st.search_key, "NEWNAME   ");
+    EXPECT_EQ(st.retrieval.record_number, 2);
+    EXPECT_EQ(st.retrieval.search_key, "NEWNAME   ");
     EXPECT_EQ(st.prev.database_name, "NEWNAME");
     EXPECT_TRUE(s.showed_in(10, 24, "  SAVING  ", 31, 4));
     EXPECT_TRUE(s.showed_in(11, 24, "  SAVED   ", 31, 2));

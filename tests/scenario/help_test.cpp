@@ -20,7 +20,7 @@ TEST(Help, BothPagesThenLineTwoAgainWithItsValue) {
   EXPECT_TRUE(s.showed(12, 40, "1"));
   EXPECT_TRUE(s.waits_in(5));
   EXPECT_EQ(s.state().question.line2, "second");
-  EXPECT_EQ(s.state().help_key, "X") << "x with Caps Lock on";
+  EXPECT_EQ(s.state().entry.help_key, "X") << "x with Caps Lock on";
   // The form is rebuilt from the previous values, all in 15/1.
   EXPECT_TRUE(s.shows(3, 46, "MATH", 15, 1));
   EXPECT_TRUE(s.shows(6, 5, " 2 ", 15, 1));

@@ -60,11 +60,11 @@ TEST(AnswerSheet, SheetOfEveryKindAndAFurtherCopy) {
   EXPECT_EQ(s.fg(11, 5), 1);
 
   SessionState& st = s.state();
-  EXPECT_EQ(st.answer_sheet_choice, "N");
-  EXPECT_EQ(st.answer_copies_printed, 0);
-  EXPECT_EQ(st.buffer_count, "");
-  EXPECT_EQ(st.answer_sheet.number, 0);
-  EXPECT_EQ(st.slots[1].database_name, "");
+  EXPECT_EQ(st.answers.answer_sheet_choice, "N");
+  EXPECT_EQ(st.answers.answer_copies_printed, 0);
+  EXPECT_EQ(st.buffer.buffer_count, "");
+  EXPECT_EQ(st.answers.answer_sheet.number, 0);
+  EXPECT_EQ(st.buffer.slots[1].database_name, "");
 }
 
 TEST(AnswerSheet, NumberingFollowsThePageAcrossPagesAndSections) {
@@ -72,7 +72,7 @@ TEST(AnswerSheet, NumberingFollowsThePageAcrossPagesAndSections) {
   start_test(s);
   s.type("NN");
   for (int i = 1; i <= 17; ++i) print(s, true_false("PAGE ONE " + std::to_string(i), "TWO"));
-  ASSERT_EQ(s.state().page_number, 1);
+  ASSERT_EQ(s.state().page.page_number, 1);
   print(s, true_false("PAGE TWO TRUE OR FALSE", "TWO"));
   print(s, multiple_choice("PAGE TWO CHOICE", "", "A", "", "", "A"));
   s.type("NYyn");
@@ -112,9 +112,9 @@ TEST(AnswerSheet, FillInAnswerNumber100IsEightyCharactersAndAnEmptyLine) {
   Scenario s;
   start_test(s);
   SessionState& st = s.state();
-  st.slots[1] = fill_in(std::string(72, 'F'), "", "ONE", "TWO", "THREE");
-  st.answer_sheet.number = 100;
-  st.page_number = 3;
+  st.buffer.slots[1] = fill_in(std::string(72, 'F'), "", "ONE", "TWO", "THREE");
+  st.answers.answer_sheet.number = 100;
+  st.page.page_number = 3;
   s.type("NYn");
   number_page(s);
   std::vector<std::string> lines = slice(lines_of(s.printed()), 66, 100);
@@ -133,14 +133,14 @@ TEST(AnswerSheet, SheetLongerThanItsPageStillGetsOneFooter) {
   start_test(s);
   s.type("NYn");
   for (int i = 1; i <= 17; ++i) print(s, multiple_choice("CHOICE " + std::to_string(i), "", "A", "", "", "A"));
-  ASSERT_EQ(s.state().page_number, 1);
+  ASSERT_EQ(s.state().page.page_number, 1);
   std::vector<std::string> sheet = slice(lines_of(s.printed()), 66, 200);
   // 11 lines for the first answer, 5 for each of the other 16.
   ASSERT_EQ(sheet.size(), 91u + 4u);
   EXPECT_EQ(slice(sheet, 91, 4),
             (std::vector<std::string>{"", "              ANSWERS FOR PAGE # 1  OF TEST - QUIZ 1", "", ""}));
   EXPECT_EQ(std::count(sheet.begin(), sheet.end(), sheet[92]), 1);
-  EXPECT_EQ(s.state().buffer_count, "");
+  EXPECT_EQ(s.state().buffer.buffer_count, "");
 }
 
 TEST(AnswerSheet, WrongKeysAtThePrompts) {

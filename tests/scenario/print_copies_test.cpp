@@ -42,7 +42,7 @@ TEST(TestCopies, CopiesRepeatThePageWithItsPageNumberAndCountInThePrompt) {
   std::string page = s.printed().substr(0, s.printed().size() / 3);
   EXPECT_EQ(s.printed(), repeat(page, 3));
   EXPECT_EQ(lines[63], footer(1));
-  EXPECT_EQ(s.state().page_number, 1);
+  EXPECT_EQ(s.state().page.page_number, 1);
   EXPECT_EQ(s.state().question, last) << "the last question reprinted is the current one";
 
   for (const char* count : {"TEST COPIES PRINTED:  1 ", "TEST COPIES PRINTED:  2 ", "TEST COPIES PRINTED:  3 "})
@@ -53,8 +53,8 @@ TEST(TestCopies, CopiesRepeatThePageWithItsPageNumberAndCountInThePrompt) {
   // Left behind: the prompts and the counts erased.
   EXPECT_TRUE(showed_in_colour(s, 10, 40, std::string(41, ' '), 15, 1));
   EXPECT_TRUE(showed_in_colour(s, 11, 5, std::string(27, ' '), 1, 1));
-  EXPECT_EQ(s.state().test_copies_printed, 0);
-  EXPECT_EQ(s.state().copy_in_progress, "N");
+  EXPECT_EQ(s.state().page.test_copies_printed, 0);
+  EXPECT_EQ(s.state().page.copy_in_progress, "N");
 
   // The next page's prompt counts from 1 again and its footer has the next number.
   s.type("YNN");
@@ -99,9 +99,9 @@ TEST(TestCopies, CopyLongerThanItsPageEndsWithItsFooter) {
   Scenario s;
   start_test(s);
   SessionState& st = s.state();
-  for (int n = 3; n <= 15; ++n) st.slots[n] = true_false("OLD " + std::to_string(n), "TWO");
-  st.slots[16] = fill_in("OLD FILL IN", "LINE TWO", "X");
-  for (int n = 17; n <= 20; ++n) st.slots[n] = true_false("NEVER REACHED");
+  for (int n = 3; n <= 15; ++n) st.buffer.slots[n] = true_false("OLD " + std::to_string(n), "TWO");
+  st.buffer.slots[16] = fill_in("OLD FILL IN", "LINE TWO", "X");
+  for (int n = 17; n <= 20; ++n) st.buffer.slots[n] = true_false("NEVER REACHED");
   print(s, multiple_choice("NEW ONE", "", "A", "", "", "A"));
   print(s, multiple_choice("NEW TWO", "", "A", "", "", "A"));
   s.type("YNN");
@@ -113,7 +113,7 @@ TEST(TestCopies, CopyLongerThanItsPageEndsWithItsFooter) {
   EXPECT_EQ(slice(lines, 66 + 63, 4), (std::vector<std::string>{"", footer(1), "", ""}));
   EXPECT_EQ(s.bells(), 3) << "the copies prompt twice, then the answer-sheet prompt";
   EXPECT_EQ(st.mode, "");
-  EXPECT_EQ(st.question_sheet.line_count, 0);
+  EXPECT_EQ(st.page.question_sheet.line_count, 0);
 }
 
 // A question refused inside a copy came from the buffer: the print-all scan
@@ -124,7 +124,7 @@ TEST(TestCopies, RefusalInsideACopyLeavesThePrintAllScanAlone) {
   std::vector<QuestionRecord> records;
   for (int i = 1; i <= 16; ++i) records.push_back(true_false(numbered("Q", i), "TWO"));
   records.push_back(multiple_choice("REFUSED ON PAGE ONE", "", "A", "B", "C", "A"));
-  s.state().slots[17] = multiple_choice("OLD", "", "A", "", "", "A");
+  s.state().buffer.slots[17] = multiple_choice("OLD", "", "A", "", "", "A");
   s.type("YNN").type("NN");
   print_all(s, records);
   number_page(s);

@@ -39,7 +39,7 @@ TEST(PrinterFault, FailedLineIsSentAgainAfterAKeyFromWherePaperStands) {
     s.press(" ");
     EXPECT_EQ(print(s, true_false("ONE")), Next{Op::display_commands});
     EXPECT_EQ(slice(lines_of(log->bytes), 0, c.first_lines.size()), c.first_lines);
-    EXPECT_EQ(s.state().question_sheet.line_count, 9) << "the line is counted once";
+    EXPECT_EQ(s.state().page.question_sheet.line_count, 9) << "the line is counted once";
     EXPECT_EQ(s.bells(), 1);
     EXPECT_TRUE(showed_in_colour(s, 1, 1, " CHECK PRINTER ", 31, 4));
     EXPECT_EQ(s.text(1, 1, 16), std::string(16, ' '));

@@ -98,8 +98,8 @@ QuestionRecord fill_in(const std::string& line1, const std::string& line2, const
 }
 
 void start_test(Scenario& s, int page_length, const std::string& title) {
-  s.state().page_length = page_length;
-  s.state().test_title = title;
+  s.state().test.page_length = page_length;
+  s.state().test.test_title = title;
   s.state().mode = std::string("P");
 }
 
@@ -116,10 +116,10 @@ Next number_page(Scenario& s) {
 int print_all(Scenario& s, const std::vector<QuestionRecord>& records) {
   SessionState& st = s.state();
   st.mode = std::string("A");
-  st.record_number = 1;
+  st.retrieval.record_number = 1;
   int prints = 0;
-  while (st.record_number >= 1 && st.record_number <= static_cast<int>(records.size())) {
-    Next next = print(s, records[st.record_number - 1]);
+  while (st.retrieval.record_number >= 1 && st.retrieval.record_number <= static_cast<int>(records.size())) {
+    Next next = print(s, records[st.retrieval.record_number - 1]);
     ++prints;
     EXPECT_EQ(next, Next{Op::scan_resume});
     if (next != Next{Op::scan_resume}) break;

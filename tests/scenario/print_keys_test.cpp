@@ -77,7 +77,7 @@ TEST(PrintKeys, PrintAllAcrossPagesThenNumberTheLastPage) {
   EXPECT_TRUE(s.showed(10, 40, "  THIS QUESTION IS TOO LONG !!  "));
   // The same pages as printing the questions straight from the page end.
   expect_golden(s.printed(), "print_all_two_pages.txt");
-  EXPECT_EQ(s.state().page_number, 2);
+  EXPECT_EQ(s.state().page.page_number, 2);
 }
 
 TEST(PrintKeys, NumberKeyRightAfterAPrintAllPageEnd) {

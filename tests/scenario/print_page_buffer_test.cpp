@@ -20,18 +20,18 @@ QuestionRecord numbered_question(int n) {
 TEST(PageBuffer, SlotsFillInTurnAndThe29thGoesToSlot1) {
   Scenario s;
   SessionState& st = s.state();
-  st.question_sheet.number = 8;  // already past the question just printed
+  st.page.question_sheet.number = 8;  // already past the question just printed
   for (int n = 1; n <= 29; ++n) {
     st.question = numbered_question(n);
     buffer_question(st);
-    EXPECT_EQ(st.buffer_count, std::to_string(n == 29 ? 1 : n));
-    st.question_sheet.number = 100;
+    EXPECT_EQ(st.buffer.buffer_count, std::to_string(n == 29 ? 1 : n));
+    st.page.question_sheet.number = 100;
   }
-  EXPECT_EQ(st.answer_sheet.number, 7) << "set by the first store only";
+  EXPECT_EQ(st.answers.answer_sheet.number, 7) << "set by the first store only";
   for (int n = 1; n <= 28; ++n) {
-    st.slot_index = n;
-    fetch_slot(st);
-    EXPECT_EQ(st.work_slot, numbered_question(n == 1 ? 29 : n)) << "slot " << n;
+    st.buffer.slot_index = n;
+    fetch_slot(st.buffer);
+    EXPECT_EQ(st.buffer.work_slot, numbered_question(n == 1 ? 29 : n)) << "slot " << n;
   }
 }
 
@@ -39,7 +39,7 @@ TEST(PageBuffer, LoadWorkSlotLeavesThePreviousValuesAlone) {
   Scenario s;
   SessionState& st = s.state();
   st.prev = true_false("PREVIOUS");
-  st.work_slot = numbered_question(24);
+  st.buffer.work_slot = numbered_question(24);
   load_work_slot(st);
   EXPECT_EQ(st.question, numbered_question(24));
   EXPECT_EQ(st.prev, true_false("PREVIOUS"));
@@ -48,18 +48,18 @@ TEST(PageBuffer, LoadWorkSlotLeavesThePreviousValuesAlone) {
 TEST(PageBuffer, ClearEmptiesTheFirstFieldOfEverySlot) {
   Scenario s;
   SessionState& st = s.state();
-  st.question_sheet.number = 2;
+  st.page.question_sheet.number = 2;
   for (int n = 1; n <= 28; ++n) {
     st.question = numbered_question(n);
     buffer_question(st);
   }
-  st.work_slot = numbered_question(5);
+  st.buffer.work_slot = numbered_question(5);
   clear_page_buffer(st);
-  EXPECT_EQ(st.buffer_count, "");
-  EXPECT_EQ(st.answer_sheet.number, 0);
-  EXPECT_EQ(st.work_slot.database_name, "");
+  EXPECT_EQ(st.buffer.buffer_count, "");
+  EXPECT_EQ(st.answers.answer_sheet.number, 0);
+  EXPECT_EQ(st.buffer.work_slot.database_name, "");
   for (int n = 1; n <= 28; ++n) {
-    EXPECT_EQ(st.slots[n].database_name, "") << n;
-    EXPECT_EQ(st.slots[n].line1, numbered_question(n).line1) << "the other fields stay";
+    EXPECT_EQ(st.buffer.slots[n].database_name, "") << n;
+    EXPECT_EQ(st.buffer.slots[n].line1, numbered_question(n).line1) << "the other fields stay";
   }
 }

@@ -28,10 +28,10 @@ TEST(PageEnd, PrintAllRefusesAMultipleChoiceSectionOnAFullPageAndPrintsItFirstOn
   records.push_back(fill_in("FILL IN ____.", "", "THIS"));
   s.type("NN").type("NN");  // no copies, no answer sheets, on both pages
   EXPECT_EQ(print_all(s, records), 20) << "the refused question is printed on the second try";
-  EXPECT_EQ(s.state().record_number, 20);
-  EXPECT_EQ(s.state().page_number, 1);
+  EXPECT_EQ(s.state().retrieval.record_number, 20);
+  EXPECT_EQ(s.state().page.page_number, 1);
   EXPECT_EQ(number_page(s), Next{Op::display_commands});
-  EXPECT_EQ(s.state().page_number, 2);
+  EXPECT_EQ(s.state().page.page_number, 2);
   expect_golden(s.printed(), "print_all_two_pages.txt");
 
   EXPECT_TRUE(showed_in_colour(s, 10, 40, "  THIS QUESTION IS TOO LONG !!  ", 15, 2));
@@ -44,14 +44,14 @@ TEST(PageEnd, PrintAllRefusesAMultipleChoiceSectionOnAFullPageAndPrintsItFirstOn
 TEST(PageEnd, NumberKeyOnAnEmptyPageGivesBlankLinesAndTheNextPageNumber) {
   Scenario s;
   start_test(s, 54, "");
-  s.state().page_number = 1;
+  s.state().page.page_number = 1;
   s.type("NN");
   EXPECT_EQ(number_page(s), Next{Op::display_commands});
   std::vector<std::string> lines = lines_of(s.printed());
   ASSERT_EQ(lines.size(), 66u);
   for (size_t i = 0; i < lines.size(); ++i)
     EXPECT_EQ(lines[i], i == 63 ? footer(2, "") : "") << "line " << i + 1;
-  EXPECT_EQ(s.state().page_number, 2);
+  EXPECT_EQ(s.state().page.page_number, 2);
   EXPECT_FALSE(s.state().printer_recovery_in_force) << "only a printed question puts it in force";
 }
 
@@ -72,17 +72,17 @@ TEST(PageEnd, PageWhoseCountPassedTheFooterLineStillGetsItsFooter) {
     Scenario s;
     start_test(s);
     SessionState& st = s.state();
-    st.question_sheet.line_count = c.line_count;
-    st.question_sheet.section_type = st.question_sheet.current_section = "1";
-    st.question_sheet.number = 5;
+    st.page.question_sheet.line_count = c.line_count;
+    st.page.question_sheet.section_type = st.page.question_sheet.current_section = "1";
+    st.page.question_sheet.number = 5;
     s.type("NN");
     EXPECT_EQ(print(s, c.q), Next{Op::display_commands});
     std::vector<std::string> lines = lines_of(s.printed());
     ASSERT_EQ(lines.size(), static_cast<size_t>(c.lines + 4));
     EXPECT_EQ(slice(lines, c.lines, 4), (std::vector<std::string>{"", footer(1), "", ""}));
-    EXPECT_EQ(st.page_number, 1);
-    EXPECT_EQ(st.question_sheet.line_count, 0);
-    EXPECT_EQ(st.buffer_count, "") << "the page's buffer was emptied";
+    EXPECT_EQ(st.page.page_number, 1);
+    EXPECT_EQ(st.page.question_sheet.line_count, 0);
+    EXPECT_EQ(st.buffer.buffer_count, "") << "the page's buffer was emptied";
     EXPECT_EQ(s.bells(), 2) << "the copies and the answer-sheet prompts were offered";
   }
 }
@@ -93,7 +93,7 @@ TEST(PageEnd, PageLengthIsAskedForAgainUntilOneIsChosen) {
   s.state().mode = "P";
   s.type("xq2");  // two keys that choose nothing, then 48 lines
   EXPECT_EQ(print(s, true_false("ONE")), Next{Op::display_commands});
-  EXPECT_EQ(s.state().page_length, 48);
+  EXPECT_EQ(s.state().test.page_length, 48);
   EXPECT_FALSE(s.device().keys_left());
   EXPECT_EQ(lines_of(s.printed()).size(), 9u);
   EXPECT_EQ(s.text(1, 1, 1), "p") << "the choice screen stays";

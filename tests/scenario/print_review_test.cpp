@@ -29,25 +29,25 @@ TEST(TooLong, OnlyAMultipleChoiceSectionOpeningOnAFullPageIsRefused) {
     Scenario s;
     start_test(s);
     SessionState& st = s.state();
-    st.question_sheet.line_count = c.line_count;
-    st.question_sheet.section_type = st.question_sheet.current_section = c.section;
-    st.question_sheet.number = 5;
-    st.record_number = 7;
+    st.page.question_sheet.line_count = c.line_count;
+    st.page.question_sheet.section_type = st.page.question_sheet.current_section = c.section;
+    st.page.question_sheet.number = 5;
+    st.retrieval.record_number = 7;
     s.type("NN");  // the page end that follows: no copy, no answer sheet
     EXPECT_EQ(print(s, c.q), Next{Op::display_commands}) << c.what;
     bool printed = s.printed().find("PICK") != std::string::npos;
     EXPECT_EQ(printed, !c.refused) << c.what;
     EXPECT_EQ(s.showed(10, 40, "  THIS QUESTION IS TOO LONG !!  "), c.refused) << c.what;
-    EXPECT_EQ(st.record_number, 7) << c.what << ": print mode leaves the scan where it is";
+    EXPECT_EQ(st.retrieval.record_number, 7) << c.what << ": print mode leaves the scan where it is";
     if (!c.refused) continue;
     // The page is closed at once: blank lines down to its footer, the
     // footer, two blank lines; nothing of the question is kept.
     std::vector<std::string> lines = lines_of(s.printed());
     ASSERT_EQ(lines.size(), 66u - c.line_count) << c.what;
     EXPECT_EQ(lines[63 - c.line_count], footer(1)) << c.what;
-    EXPECT_EQ(st.page_number, 1) << c.what;
-    EXPECT_EQ(st.question_sheet.number, 5) << c.what;
-    EXPECT_EQ(st.slots[1].database_name, "") << c.what;
+    EXPECT_EQ(st.page.page_number, 1) << c.what;
+    EXPECT_EQ(st.page.question_sheet.number, 5) << c.what;
+    EXPECT_EQ(st.buffer.slots[1].database_name, "") << c.what;
     EXPECT_EQ(s.bells(), 2 + 2) << c.what << ": two for the refusal, one for each prompt";
   }
 }

@@ -34,15 +34,15 @@ TEST(QuestionSheet, OnePageOfEveryKindClosedByTheNumberKey) {
   };
   for (const Step& step : steps) {
     EXPECT_EQ(print(s, step.q), Next{Op::display_commands});
-    EXPECT_EQ(s.state().question_sheet.line_count, step.line_count) << step.q.line1;
-    EXPECT_EQ(s.state().question_sheet.number, step.question_number) << step.q.line1;
+    EXPECT_EQ(s.state().page.question_sheet.line_count, step.line_count) << step.q.line1;
+    EXPECT_EQ(s.state().page.question_sheet.number, step.question_number) << step.q.line1;
   }
   EXPECT_TRUE(s.state().printer_recovery_in_force);
   s.type("NN");  // no copy, no answer sheet
   EXPECT_EQ(number_page(s), Next{Op::display_commands});
   EXPECT_EQ(s.state().mode, "");
-  EXPECT_EQ(s.state().question_sheet.line_count, 0);
-  EXPECT_EQ(s.state().page_number, 1);
+  EXPECT_EQ(s.state().page.question_sheet.line_count, 0);
+  EXPECT_EQ(s.state().page.page_number, 1);
   EXPECT_EQ(lines_of(s.printed()).size(), 66u);
   expect_golden(s.printed(), "page_of_every_kind.txt");
 }
@@ -61,12 +61,12 @@ TEST(QuestionSheet, EachKindOpeningAPage) {
   };
   for (const Page& p : pages) {
     print(s, p.q);
-    EXPECT_EQ(s.state().question_sheet.line_count, p.line_count) << p.q.line1;
-    EXPECT_EQ(s.state().question_sheet.number, 2) << "a new section on a new page starts at 1";
+    EXPECT_EQ(s.state().page.question_sheet.line_count, p.line_count) << p.q.line1;
+    EXPECT_EQ(s.state().page.question_sheet.number, 2) << "a new section on a new page starts at 1";
     s.type("NN");
     number_page(s);
   }
-  EXPECT_EQ(s.state().page_number, 3);
+  EXPECT_EQ(s.state().page.page_number, 3);
   expect_golden(s.printed(), "each_kind_opening_a_page.txt");
 }
 
@@ -87,15 +87,15 @@ TEST(QuestionSheet, NumberedLinePutsLine1InColumn8UpTo99) {
     start_test(s);
     SessionState& st = s.state();
     // A section of the question's kind is open in the middle of the page.
-    st.question_sheet.line_count = 20;
-    st.question_sheet.section_type = st.question_sheet.current_section = c.q.question_type;
-    st.question_sheet.number = c.number;
+    st.page.question_sheet.line_count = 20;
+    st.page.question_sheet.section_type = st.page.question_sheet.current_section = c.q.question_type;
+    st.page.question_sheet.number = c.number;
     print(s, c.q);
     std::vector<std::string> lines = lines_of(s.printed());
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0], "") << "the separator";
     EXPECT_EQ(lines[1], c.start + std::string(71, ' ')) << c.start;
-    EXPECT_EQ(st.question_sheet.number, c.number + 1);
+    EXPECT_EQ(st.page.question_sheet.number, c.number + 1);
   }
 }
 
@@ -103,13 +103,13 @@ TEST(QuestionSheet, Number100MakesAnEightyCharacterLineAndAnUncountedEmptyLine) 
   Scenario s;
   start_test(s);
   SessionState& st = s.state();
-  st.question_sheet.line_count = 20;
-  st.question_sheet.section_type = st.question_sheet.current_section = "1";
-  st.question_sheet.number = 100;
+  st.page.question_sheet.line_count = 20;
+  st.page.question_sheet.section_type = st.page.question_sheet.current_section = "1";
+  st.page.question_sheet.number = 100;
   print(s, true_false(std::string(72, 'Q'), "TWO"));
   EXPECT_EQ(s.printed(), "\r\n 100 __ " + std::string(72, 'Q') + "\r\n\r\n       " +
                              "TWO" + std::string(69, ' ') + "\r\n");
-  EXPECT_EQ(st.question_sheet.line_count, 23);
+  EXPECT_EQ(st.page.question_sheet.line_count, 23);
 }
 
 TEST(QuestionSheet, KindOtherThanTheThreePrintsOnlyBlankLinesAndIsKept) {
@@ -122,10 +122,10 @@ TEST(QuestionSheet, KindOtherThanTheThreePrintsOnlyBlankLinesAndIsKept) {
   print(s, odd);
   // The change of section's blank line, then the true-and-false separator.
   EXPECT_EQ(s.printed().substr(before.size()), "\r\n\r\n");
-  EXPECT_EQ(s.state().question_sheet.line_count, 11);
-  EXPECT_EQ(s.state().question_sheet.current_section, "1");
-  EXPECT_EQ(s.state().buffer_count, "2");
-  EXPECT_EQ(s.state().question_sheet.number, 1) << "the change of section restarted the numbering";
+  EXPECT_EQ(s.state().page.question_sheet.line_count, 11);
+  EXPECT_EQ(s.state().page.question_sheet.current_section, "1");
+  EXPECT_EQ(s.state().buffer.buffer_count, "2");
+  EXPECT_EQ(s.state().page.question_sheet.number, 1) << "the change of section restarted the numbering";
 }
 
 TEST(QuestionSheet, PageClosedByPrintingAt54And48Lines) {
@@ -137,15 +137,15 @@ TEST(QuestionSheet, PageClosedByPrintingAt54And48Lines) {
     int questions = 0;
     Next next{Op::display_commands};
     s.type("NN");
-    while (s.state().page_number == 0) {
+    while (s.state().page.page_number == 0) {
       ++questions;
       next = print(s, true_false("QUESTION " + std::to_string(questions), "LINE TWO"));
     }
     EXPECT_EQ(questions, length == 54 ? 17 : 15);
     EXPECT_EQ(next, Next{Op::display_commands});
-    EXPECT_EQ(s.state().question_sheet.line_count, 0);
-    EXPECT_EQ(s.state().footer_line, length + 8);
-    EXPECT_EQ(s.state().page_end_line, length + 11);
+    EXPECT_EQ(s.state().page.question_sheet.line_count, 0);
+    EXPECT_EQ(s.state().page.footer_line, length + 8);
+    EXPECT_EQ(s.state().page.page_end_line, length + 11);
     std::vector<std::string> lines = lines_of(s.printed());
     ASSERT_EQ(lines.size(), static_cast<size_t>(length + 12));
     EXPECT_EQ(lines[length + 9], "                   QUESTIONS  -  PAGE # 1 OF TEST - QUIZ 1");

@@ -13,7 +13,7 @@ TEST(PageLengthChoice, KeysThatReturn) {
     BankScenario s;
     s.press(c.key);
     choose_page_length(s.app());
-    EXPECT_EQ(s.state().page_length, c.page_length) << c.key;
+    EXPECT_EQ(s.state().test.page_length, c.page_length) << c.key;
     EXPECT_EQ(image_shown(s), 'P') << c.key << ": the choice screen stays";
     EXPECT_EQ(s.bells(), 0);
   }
@@ -33,8 +33,8 @@ TEST(PageLengthChoice, UpperCaseQEndsTheProgram) {
 TEST(PageLengthChoice, ThreeResetsTheSessionAndGoesToTheMainMenu) {
   BankScenario s;
   SessionState& st = s.state();
-  st.test_title = "TITLE";
-  st.question_sheet.number = 4;
+  st.test.test_title = "TITLE";
+  st.page.question_sheet.number = 4;
   st.printer_recovery_in_force = true;
   s.press("3");
   try {
@@ -43,8 +43,8 @@ TEST(PageLengthChoice, ThreeResetsTheSessionAndGoesToTheMainMenu) {
   } catch (const Leave& leave) {
     EXPECT_EQ(leave.next, Next{Op::show_main_menu});
   }
-  EXPECT_EQ(st.test_title, "");
-  EXPECT_EQ(st.question_sheet.number, 0);
-  EXPECT_EQ(st.page_length, 0);
+  EXPECT_EQ(st.test.test_title, "");
+  EXPECT_EQ(st.page.question_sheet.number, 0);
+  EXPECT_EQ(st.test.page_length, 0);
   EXPECT_FALSE(st.printer_recovery_in_force);
 }

@@ -90,7 +90,7 @@ TEST_F(TestSetup, TitleChecks) {
     t.from_menu().type("2").line(keys_for("MATH")).type("y").line(keys_for(title));
     t.run();
     EXPECT_EQ(image_shown(t), 'D') << title;
-    EXPECT_EQ(t.state().test_title, title);
+    EXPECT_EQ(t.state().test.test_title, title);
     EXPECT_EQ(t.bells(), kIntroBells);
   }
 }
@@ -122,20 +122,20 @@ namespace {
 
 // A working pass in the middle of a test: the state the set-up must reset or keep.
 void mid_test_state(SessionState& st) {
-  st.question_sheet.number = 5;
-  st.page_number = 3;
-  st.answer_sheet.number = 7;
-  st.buffer_count = "2";
-  st.question_sheet.current_section = "1";
-  st.question_sheet.section_type = "1";
-  st.answer_sheet.current_section = "2";
-  st.answer_sheet.section_type = "Y";
-  st.page_length = 54;
-  st.question_sheet.line_count = 20;
-  st.test_copies_printed = 1;
-  st.answer_copies_printed = 2;
-  st.slots[1] = question("MATH", "1", "KEPT");
-  st.test_title = "OLD";
+  st.page.question_sheet.number = 5;
+  st.page.page_number = 3;
+  st.answers.answer_sheet.number = 7;
+  st.buffer.buffer_count = "2";
+  st.page.question_sheet.current_section = "1";
+  st.page.question_sheet.section_type = "1";
+  st.answers.answer_sheet.current_section = "2";
+  st.answers.answer_sheet.section_type = "Y";
+  st.test.page_length = 54;
+  st.page.question_sheet.line_count = 20;
+  st.page.test_copies_printed = 1;
+  st.answers.answer_copies_printed = 2;
+  st.buffer.slots[1] = question("MATH", "1", "KEPT");
+  st.test.test_title = "OLD";
   st.record_counter = 4;
   st.mode = "K";
 }
@@ -148,22 +148,22 @@ TEST_F(TestSetup, YStartsANewTestAndKeepsThePageSetUp) {
   s.run(Next{Op::start_retrieval});
   const SessionState& st = s.state();
   ASSERT_EQ(image_shown(s), 'D');
-  EXPECT_EQ(st.question_sheet.number, 0);
-  EXPECT_EQ(st.page_number, 0);
-  EXPECT_EQ(st.answer_sheet.number, 0);
-  EXPECT_EQ(st.buffer_count, "");
-  EXPECT_EQ(st.question_sheet.current_section, "");
-  EXPECT_EQ(st.question_sheet.section_type, "");
-  EXPECT_EQ(st.answer_sheet.current_section, "");
-  EXPECT_EQ(st.answer_sheet.section_type, "");
-  EXPECT_EQ(st.test_title, "NEW");
+  EXPECT_EQ(st.page.question_sheet.number, 0);
+  EXPECT_EQ(st.page.page_number, 0);
+  EXPECT_EQ(st.answers.answer_sheet.number, 0);
+  EXPECT_EQ(st.buffer.buffer_count, "");
+  EXPECT_EQ(st.page.question_sheet.current_section, "");
+  EXPECT_EQ(st.page.question_sheet.section_type, "");
+  EXPECT_EQ(st.answers.answer_sheet.current_section, "");
+  EXPECT_EQ(st.answers.answer_sheet.section_type, "");
+  EXPECT_EQ(st.test.test_title, "NEW");
   EXPECT_EQ(st.record_counter, 1);
   EXPECT_EQ(st.mode, "");
-  EXPECT_EQ(st.page_length, 54);
-  EXPECT_EQ(st.question_sheet.line_count, 20);
-  EXPECT_EQ(st.test_copies_printed, 1);
-  EXPECT_EQ(st.answer_copies_printed, 2);
-  EXPECT_EQ(st.slots[1].line1, "KEPT");
+  EXPECT_EQ(st.test.page_length, 54);
+  EXPECT_EQ(st.page.question_sheet.line_count, 20);
+  EXPECT_EQ(st.page.test_copies_printed, 1);
+  EXPECT_EQ(st.answers.answer_copies_printed, 2);
+  EXPECT_EQ(st.buffer.slots[1].line1, "KEPT");
   EXPECT_EQ(s.text(2, 30, 3), " 1 ");
 }
 
@@ -173,13 +173,13 @@ TEST_F(TestSetup, NKeepsTheTestAndRestartsTheCounter) {
   s.run(Next{Op::start_retrieval});
   const SessionState& st = s.state();
   ASSERT_EQ(image_shown(s), 'D');
-  EXPECT_EQ(st.question_sheet.number, 5);
-  EXPECT_EQ(st.page_number, 3);
-  EXPECT_EQ(st.answer_sheet.number, 7);
-  EXPECT_EQ(st.buffer_count, "2");
-  EXPECT_EQ(st.question_sheet.section_type, "1");
-  EXPECT_EQ(st.answer_sheet.section_type, "Y");
-  EXPECT_EQ(st.test_title, "OLD");
+  EXPECT_EQ(st.page.question_sheet.number, 5);
+  EXPECT_EQ(st.page.page_number, 3);
+  EXPECT_EQ(st.answers.answer_sheet.number, 7);
+  EXPECT_EQ(st.buffer.buffer_count, "2");
+  EXPECT_EQ(st.page.question_sheet.section_type, "1");
+  EXPECT_EQ(st.answers.answer_sheet.section_type, "Y");
+  EXPECT_EQ(st.test.test_title, "OLD");
   EXPECT_EQ(st.mode, "");
   EXPECT_EQ(st.record_counter, 1);
   EXPECT_EQ(s.text(2, 30, 3), " 1 ");

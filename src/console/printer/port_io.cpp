@@ -64,26 +64,6 @@ int write_fully(int fd, std::string_view bytes, std::size_t& taken, const Printe
   return 0;
 }
 
-SigpipeHeld::SigpipeHeld() {
-  sigemptyset(&pipe_);
-  sigaddset(&pipe_, SIGPIPE);
-  sigset_t pending;
-  sigpending(&pending);
-  was_pending_ = sigismember(&pending, SIGPIPE) == 1;
-  pthread_sigmask(SIG_BLOCK, &pipe_, &old_);
-}
-
-SigpipeHeld::~SigpipeHeld() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
-
-void SigpipeHeld::discard() {
-  if (was_pending_) return;
-  int saved = errno;
-  timespec zero{0, 0};
-  while (sigtimedwait(&pipe_, nullptr, &zero) < 0 && errno == EINTR) {
-  }
-  errno = saved;
-}
-
 std::string printer_fault_message(int err, bool character_device) {
   switch (err) {
     case ETIMEDOUT: case EAGAIN:

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,8 +16,13 @@ namespace testbank {
 
 namespace {
 
-// In the child between fork and exec: only async-signal-safe calls.
-[[noreturn]] void exec_spooler(char* const* argv, int data_fd, int error_fd) {
+// In the child between fork and exec: only async-signal-safe calls. The
+// spooler is stopped when the program dies (a signal, a kill) in the middle
+// of a job, so that it does not take the end of its input for the end of a
+// whole job and print the part it has.
+[[noreturn]] void exec_spooler(char* const* argv, int data_fd, int error_fd, pid_t parent) {
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (getppid() != parent) _exit(127);  // died before the line above
   struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;
   for (int sig = 1; sig < NSIG; ++sig) sigaction(sig, &dfl, nullptr);
@@ -151,8 +157,9 @@ class SpoolerPort : public PrinterPort {
     std::vector<char*> argv;
     for (std::string& a : argv_) argv.push_back(a.data());
     argv.push_back(nullptr);
+    pid_t parent = getpid();
     pid_t pid = fork();
-    if (pid == 0) exec_spooler(argv.data(), data[0], error[1]);
+    if (pid == 0) exec_spooler(argv.data(), data[0], error[1], parent);
     ::close(data[0]);
     ::close(error[1]);
     if (pid < 0) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/signal_held.h"
 #include "console/printer/printer_channel.h"
 
 namespace testbank {
@@ -51,18 +52,8 @@ class PrinterNap {
 // Holds SIGPIPE back while writing to a printer, so that a reader that has
 // gone away (a spooler, a named pipe) shows as EPIPE instead of ending the
 // program.
-class SigpipeHeld {
- public:
-  SigpipeHeld();
-  ~SigpipeHeld();
-  SigpipeHeld(const SigpipeHeld&) = delete;
-  SigpipeHeld& operator=(const SigpipeHeld&) = delete;
-  // Takes away the SIGPIPE that our own write raised (errno is kept).
-  void discard();
-
- private:
-  sigset_t pipe_, old_;
-  bool was_pending_ = false;
+struct SigpipeHeld : SignalHeld {
+  SigpipeHeld() : SignalHeld(SIGPIPE) {}
 };
 
 }  // namespace testbank

@@ -1,0 +1,108 @@
+#include "cli/interchange_options.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+#include "base/runtime_failure.h"
+#include "cli/arguments.h"
+#include "interchange/bank_text.h"
+#include "store/question_record.h"
+
+namespace testbank {
+
+namespace {
+
+[[noreturn]] void fail(const std::string& what, const std::string& path) {
+  throw RuntimeFailure(file_error_message(errno), what + " " + path);
+}
+
+void write_all(int fd, const std::string& text, const std::string& path) {
+  for (size_t done = 0; done < text.size();) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) fail("writing", path);
+    done += static_cast<size_t>(n);
+  }
+}
+
+}  // namespace
+
+std::optional<InterchangeFormat> chosen_format(const std::string& option, const std::string& file) {
+  if (option == "gift") return InterchangeFormat::gift;
+  if (option == "xml") return InterchangeFormat::moodle_xml;
+  if (!option.empty()) throw UsageError("--format is gift or xml, not '" + option + "'");
+  std::string ext = std::filesystem::path(file).extension().string();
+  for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (ext == ".gift" || ext == ".txt") return InterchangeFormat::gift;
+  if (ext == ".xml") return InterchangeFormat::moodle_xml;
+  return std::nullopt;
+}
+
+std::string name_field(const std::string& typed) {
+  auto text = utf8_to_unicode(typed);
+  if (!text) throw UsageError("the name '" + typed + "' is not UTF-8");
+  char32_t bad = 0;
+  auto bytes = unicode_to_cp437_text(*text, bad);
+  if (!bytes) throw UsageError("the name '" + typed + "' holds a character code page 437 cannot hold");
+  if (bytes->size() > 10) throw UsageError("a data base name has at most 10 characters: '" + typed + "'");
+  return fit_width(*bytes, 10);
+}
+
+std::string read_whole_file(const std::string& path) {
+  if (path == "-") {
+    std::ostringstream all;
+    all << std::cin.rdbuf();
+    return all.str();
+  }
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) fail("reading", path);
+  std::string text;
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int err = errno;
+      ::close(fd);
+      errno = err;
+      fail("reading", path);
+    }
+    if (n == 0) break;
+    text.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return text;
+}
+
+void write_whole_file(const std::string& path, const std::string& text) {
+  if (path == "-") {
+    write_all(STDOUT_FILENO, text, "standard output");
+    return;
+  }
+  std::string temporary = path + ".part";
+  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) fail("writing", temporary);
+  try {
+    write_all(fd, text, temporary);
+    if (::fsync(fd) < 0) fail("writing", temporary);
+  } catch (...) {
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    throw;
+  }
+  ::close(fd);
+  if (::rename(temporary.c_str(), path.c_str()) < 0) {
+    int err = errno;
+    ::unlink(temporary.c_str());
+    errno = err;
+    fail("writing", path);
+  }
+}
+
+}  // namespace testbank

@@ -1,0 +1,98 @@
+#include "interchange/gift_writer.h"
+
+#include "interchange/bank_text.h"
+#include "interchange/rich_text.h"
+
+namespace testbank {
+
+namespace {
+
+std::string escaped(std::string_view utf8) {
+  std::string out;
+  for (char c : utf8) {
+    if (std::string_view("~=#{}:\\").find(c) != std::string_view::npos) out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+// One text of the question in its format: HTML when spaces must be kept.
+std::string gift_text(std::u32string_view text, bool html) {
+  return escaped(html ? html_line(text) : unicode_to_utf8(text));
+}
+
+// A text that itself starts like a format prefix is marked plain, so the
+// prefix stays part of it.
+std::string format_prefix(bool html, std::u32string_view first) {
+  if (html) return "[html]";
+  for (std::u32string_view p : {U"[html]", U"[plain]", U"[markdown]", U"[moodle]"})
+    if (first.substr(0, p.size()) == p) return "[plain]";
+  return "";
+}
+
+std::string question_text(const ExportQuestion& q, bool html) {
+  std::string text = gift_text(q.line1, html);
+  if (!q.line2.empty()) text += "\\n" + gift_text(q.line2, html);
+  return format_prefix(html, q.line1) + text;
+}
+
+std::string answer_block(const ExportQuestion& q, bool html) {
+  switch (q.kind) {
+    case ItemKind::true_false:
+      return q.truth ? "{T}" : "{F}";
+    case ItemKind::multiple_choice: {
+      std::string block = "{";
+      for (int i = 0; i < 3; ++i) {
+        if (i) block += ' ';
+        block += (i == q.right ? "=" : "~") + gift_text(q.choices[static_cast<size_t>(i)], html);
+      }
+      return block + "}";
+    }
+    default:
+      return "{=" + escaped(unicode_to_utf8(q.blanks.front())) + "}";
+  }
+}
+
+bool wants_html(const ExportQuestion& q) {
+  bool html = needs_hard_spaces(q.line1) || needs_hard_spaces(q.line2);
+  if (q.kind == ItemKind::multiple_choice)
+    for (const auto& c : q.choices) html |= needs_hard_spaces(c);
+  return html;
+}
+
+void write_question(std::string& out, const ExportQuestion& q) {
+  if (!q.data_line.empty()) {
+    bool html = needs_hard_spaces(q.data_line);
+    out += "::" + escaped(q.title) + " data::" + format_prefix(html, q.data_line) +
+           gift_text(q.data_line, html) + "\n\n";
+  }
+  bool html = wants_html(q);
+  std::string text = question_text(q, html);
+  out += "::" + escaped(q.title) + "::" + text + (text.empty() ? "" : " ") + answer_block(q, html) + "\n\n";
+}
+
+}  // namespace
+
+std::string write_gift(const std::vector<NumberedRecord>& records, std::vector<SkippedQuestion>& skipped) {
+  std::string out = "// Questions exported by testbank from TESTS.REC\n\n";
+  std::optional<std::u32string> category;
+  for (const auto& stored : records) {
+    std::string reason;
+    auto q = export_view(stored, reason);
+    if (q && q->kind == ItemKind::fill_in && q->blanks.size() > 1)
+      reason = "fill in the blanks with " + std::to_string(q->blanks.size()) +
+               " blanks cannot be written in GIFT: export it with --format xml";
+    if (!reason.empty()) {
+      skipped.push_back({stored.number, record_title(stored), reason});
+      continue;
+    }
+    if (category != q->name) {
+      category = q->name;
+      out += "$CATEGORY: " + unicode_to_utf8(category_path(q->name)) + "\n\n";
+    }
+    write_question(out, *q);
+  }
+  return out;
+}
+
+}  // namespace testbank

@@ -1,0 +1,181 @@
+#include "interchange/import_plan.h"
+
+#include <algorithm>
+
+#include "interchange/bank_text.h"
+#include "interchange/rich_text.h"
+
+namespace testbank {
+
+namespace {
+
+constexpr size_t kLineWidth = 72;
+constexpr size_t kAnswerWidth = 20;
+constexpr size_t kNameWidth = 10;
+constexpr char32_t kBlankShown[] = U"_____";  // an answer block inside the text
+
+// Answer blocks at the end of the text go; one inside it shows as "_____".
+std::u32string place_blocks(std::u32string text) {
+  while (!text.empty() && (text.back() == kBlockMark || is_white_space(text.back()) || text.back() == kBreakMark))
+    text.pop_back();
+  std::u32string out;
+  for (char32_t c : text) {
+    if (c == kBlockMark) out += kBlankShown;
+    else out += c;
+  }
+  return out;
+}
+
+// A refusal reason as it is shown.
+std::string hex_of(char32_t c) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
+  return buf;
+}
+
+struct Fitter {
+  std::string refusal;
+
+  // text to CP437 in a field of width; sets the refusal when it does not fit.
+  std::string field(std::u32string_view text, size_t width, const char* what) {
+    if (!refusal.empty()) return {};
+    if (text.size() > width) {
+      refusal = std::string(what) + " is longer than " + std::to_string(width) + " characters";
+      return {};
+    }
+    char32_t bad = 0;
+    auto bytes = unicode_to_cp437_text(text, bad);
+    if (!bytes) {
+      std::string shown = bad < 0x110000 ? "'" + unicode_to_utf8(std::u32string(1, bad)) + "' (" + hex_of(bad) + ")" : hex_of(bad);
+      refusal = std::string(what) + " holds " + shown + ", which code page 437 cannot hold";
+      return {};
+    }
+    return *bytes;
+  }
+};
+
+std::u32string one_line(std::u32string text) {
+  std::replace(text.begin(), text.end(), kBreakMark, U' ');
+  return collapse_white_space(text);
+}
+
+std::string answer_letter(const std::vector<WeightedAnswer>& answers, std::string& refusal) {
+  if (answers.size() != 3) {
+    refusal = "multiple choice needs exactly three choices, this one has " + std::to_string(answers.size());
+    return {};
+  }
+  int right = -1, count = 0;
+  for (size_t i = 0; i < answers.size(); ++i) {
+    if (answers[i].weight != 100 && answers[i].weight != 0) {
+      refusal = "partial credit (a weight of " + std::to_string(answers[i].weight) + "%) cannot be kept";
+      return {};
+    }
+    if (answers[i].weight == 100) right = static_cast<int>(i), ++count;
+  }
+  if (count != 1) {
+    refusal = "multiple choice needs exactly one right answer, this one has " + std::to_string(count);
+    return {};
+  }
+  return std::string(1, static_cast<char>('A' + right));
+}
+
+// The record of one question item, or the refusal in fit.refusal.
+QuestionRecord fit_record(const ImportItem& item, const std::string& name,
+                          const std::u32string& data_line, Fitter& fit) {
+  QuestionRecord r;
+  r.database_name = name;
+  r.data_line = fit.field(one_line(data_line), kLineWidth, "the data line");
+  auto lines = split_question_lines(collapse_white_space(place_blocks(item.text)));
+  if (!lines && fit.refusal.empty()) fit.refusal = "the question text does not fit two lines of 72 characters";
+  if (lines) {
+    r.line1 = fit.field(lines->first, kLineWidth, "line 1");
+    r.line2 = fit.field(lines->second, kLineWidth, "line 2");
+  }
+  switch (item.kind) {
+    case ItemKind::true_false:
+      r.question_type = "1";
+      r.answer = item.truth ? "T" : "F";
+      break;
+    case ItemKind::multiple_choice: {
+      r.question_type = "2";
+      if (fit.refusal.empty()) r.answer = answer_letter(item.answers, fit.refusal);
+      static const char* kChoice[] = {"choice A", "choice B", "choice C"};
+      for (int i = 0; i < 3 && fit.refusal.empty(); ++i)
+        r.field(6 + i) = fit.field(one_line(item.answers[static_cast<size_t>(i)].text), kAnswerWidth, kChoice[i]);
+      break;
+    }
+    default: {
+      r.question_type = "3";
+      if (item.blanks.size() > 3 && fit.refusal.empty())
+        fit.refusal = "a question can hold three blanks, this one has " + std::to_string(item.blanks.size());
+      static const char* kBlank[] = {"blank 1", "blank 2", "blank 3"};
+      for (size_t i = 0; i < item.blanks.size() && i < 3; ++i)
+        r.field(10 + static_cast<int>(i)) = fit.field(item.blanks[i], kAnswerWidth, kBlank[i]);
+      break;
+    }
+  }
+  return r;
+}
+
+}  // namespace
+
+std::optional<std::pair<std::u32string, std::u32string>> split_question_lines(std::u32string_view text) {
+  size_t brk = text.find(kBreakMark);
+  if (brk != std::u32string_view::npos) {
+    std::u32string line1(text.substr(0, brk)), line2(text.substr(brk + 1));
+    if (line2.find(kBreakMark) != std::u32string::npos) return std::nullopt;  // a third line
+    return std::make_pair(line1, line2);
+  }
+  if (text.size() <= kLineWidth) return std::make_pair(std::u32string(text), std::u32string());
+  size_t space = text.rfind(U' ', kLineWidth);
+  if (space == std::u32string_view::npos || text.size() - space - 1 > kLineWidth) return std::nullopt;
+  return std::make_pair(std::u32string(text.substr(0, space)), std::u32string(text.substr(space + 1)));
+}
+
+std::vector<PlannedQuestion> plan_import(const std::vector<ImportItem>& items,
+                                         const std::optional<std::string>& name) {
+  std::vector<PlannedQuestion> plan;
+  std::optional<std::u32string> category;
+  const ImportItem* description = nullptr;
+  int ordinal = 0;
+  auto skip_description = [&] {
+    if (!description) return;
+    PlannedQuestion p{description->line, 0, description->title, std::nullopt,
+                      "a description with no question after it", true, {}};
+    plan.push_back(p);
+    description = nullptr;
+  };
+  for (const auto& item : items) {
+    if (item.kind == ItemKind::category) {
+      skip_description();
+      category = item.text;
+      continue;
+    }
+    if (item.kind == ItemKind::description) {
+      skip_description();
+      description = &item;
+      continue;
+    }
+    PlannedQuestion p{item.line, ++ordinal, item.title, std::nullopt, item.refusal, false, item.warnings};
+    std::u32string data_line = description ? description->text : std::u32string();
+    description = nullptr;
+    if (item.kind != ItemKind::refused) {
+      Fitter fit;
+      std::string db_name;
+      if (name) db_name = *name;
+      else if (!category) fit.refusal = "no category names its data base (give --name NAME)";
+      else db_name = fit.field(*category, kNameWidth, "the category name");
+      QuestionRecord r = fit_record(item, db_name, data_line, fit);
+      // A name whose first bytes are zero would read back as an empty record.
+      if (fit.refusal.empty() && encode_record(r)[0] == 0 && encode_record(r)[1] == 0 && encode_record(r)[2] == 0)
+        fit.refusal = "a name that starts with three NUL characters cannot be stored";
+      if (fit.refusal.empty()) p.record = decode_record(encode_record(r));
+      else p.refusal = fit.refusal;
+    }
+    plan.push_back(p);
+  }
+  skip_description();
+  return plan;
+}
+
+}  // namespace testbank

@@ -1,0 +1,34 @@
+#pragma once
+// The items of a GIFT or Moodle XML file fitted into question records: a
+// description gives the data line of the question after it, the category the
+// data base name, and every text must fit its field in code page 437.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "interchange/import_item.h"
+#include "store/question_record.h"
+
+namespace testbank {
+
+struct PlannedQuestion {
+  int line = 0;
+  int ordinal = 0;                      // question N of the file
+  std::string title;                    // its name in the file
+  std::optional<QuestionRecord> record; // what is stored, when it fits
+  std::string refusal;                  // why not, when it does not
+  bool skipped = false;                 // a description with no question after it
+  std::vector<std::string> warnings;
+};
+
+// name: the --name given (CP437, at most 10 characters), which puts every
+// question under it whatever the categories say.
+std::vector<PlannedQuestion> plan_import(const std::vector<ImportItem>& items,
+                                         const std::optional<std::string>& name);
+
+// The question text split into line 1 and line 2: at its line break, else
+// wrapped at the last space that leaves at most 72 characters in line 1.
+// Nothing when it has more than one break or cannot be wrapped into 2 x 72.
+std::optional<std::pair<std::u32string, std::u32string>> split_question_lines(std::u32string_view text);
+
+}  // namespace testbank

@@ -1,0 +1,241 @@
+#include "interchange/moodle_xml_reader.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "interchange/bank_text.h"
+#include "interchange/rich_text.h"
+
+namespace testbank {
+
+namespace {
+
+int line_of(std::string_view file, ptrdiff_t offset) {
+  if (offset < 0) return 1;
+  size_t end = std::min(file.size(), static_cast<size_t>(offset));
+  return 1 + static_cast<int>(std::count(file.begin(), file.begin() + static_cast<long>(end), '\n'));
+}
+
+std::u32string unicode(const char* utf8) {
+  auto text = utf8_to_unicode(utf8);
+  return text ? *text : std::u32string();
+}
+
+std::u32string trimmed(std::u32string s) {
+  while (!s.empty() && is_white_space(s.back())) s.pop_back();
+  size_t start = 0;
+  while (start < s.size() && is_white_space(s[start])) ++start;
+  return s.substr(start);
+}
+
+// A text element in its format: HTML unless the format says plain text.
+std::u32string rich_text(pugi::xml_node holder) {
+  std::u32string text = unicode(holder.child("text").text().get());
+  if (std::strcmp(holder.attribute("format").as_string("html"), "plain_text") == 0) {
+    std::replace(text.begin(), text.end(), U'\n', kBreakMark);
+    return text;
+  }
+  return html_to_text(text);
+}
+
+bool has_text(pugi::xml_node holder) {
+  return !trimmed(unicode(holder.child("text").text().get())).empty();
+}
+
+// The fraction as a whole percent; -1 for one that is not a number.
+int fraction_of(pugi::xml_node answer) {
+  const char* f = answer.attribute("fraction").as_string("0");
+  char* end = nullptr;
+  double v = std::strtod(f, &end);
+  if (end == f || !std::isfinite(v)) return -1;
+  if (std::fabs(v - 100) < 1e-6) return 100;
+  if (std::fabs(v) < 1e-6) return 0;
+  // Anything else is partial credit, shown rounded but never as 0 or 100.
+  long r = std::lround(std::clamp(v, -1000.0, 1000.0));
+  return r == 0 || r == 100 ? (v > 50 ? 99 : 1) : static_cast<int>(r);
+}
+
+bool any_feedback(pugi::xml_node question) {
+  for (const char* f : {"generalfeedback", "correctfeedback", "partiallycorrectfeedback", "incorrectfeedback"})
+    if (has_text(question.child(f))) return true;
+  for (auto answer : question.children("answer"))
+    if (has_text(answer.child("feedback"))) return true;
+  return static_cast<bool>(question.child("hint"));
+}
+
+void partial_credit(ImportItem& item, int weight) {
+  item.kind = ItemKind::refused;
+  item.refusal = weight < 0 ? "an answer weight is not a number"
+                            : "partial credit (a weight of " + std::to_string(weight) + "%) cannot be kept";
+}
+
+void read_true_false(pugi::xml_node q, ImportItem& item) {
+  int right = 0;
+  for (auto answer : q.children("answer")) {
+    int w = fraction_of(answer);
+    if (w != 0 && w != 100) return partial_credit(item, w);
+    if (w == 100) {
+      std::string text = unicode_to_utf8(trimmed(unicode(answer.child("text").text().get())));
+      item.truth = text == "true";
+      ++right;
+    }
+  }
+  if (right != 1) {
+    item.refusal = "a true/false question needs one right answer";
+    return;
+  }
+  item.kind = ItemKind::true_false;
+}
+
+void read_multiple_choice(pugi::xml_node q, ImportItem& item) {
+  for (auto answer : q.children("answer")) {
+    int w = fraction_of(answer);
+    if (w != 0 && w != 100) return partial_credit(item, w);
+    item.answers.push_back({rich_text(answer), w});
+  }
+  item.kind = ItemKind::multiple_choice;
+}
+
+void read_short_answer(pugi::xml_node q, ImportItem& item) {
+  std::vector<std::u32string> right;
+  for (auto answer : q.children("answer")) {
+    int w = fraction_of(answer);
+    if (w != 0 && w != 100) return partial_credit(item, w);
+    if (w == 100) right.push_back(trimmed(unicode(answer.child("text").text().get())));
+  }
+  if (right.empty()) {
+    item.refusal = "a short answer question needs a right answer";
+    return;
+  }
+  item.kind = ItemKind::fill_in;
+  item.blanks.push_back(right.front());
+  if (right.size() > 1)
+    item.warnings.push_back("other right answers dropped, \"" + unicode_to_utf8(right.front()) + "\" kept");
+}
+
+// One cloze blank {N:SHORTANSWER:=answer~=other#feedback}: its first right
+// answer; a refusal for any other kind of blank.
+bool read_cloze_blank(std::u32string_view inside, ImportItem& item) {
+  size_t colon1 = inside.find(U':');
+  size_t colon2 = colon1 == std::u32string_view::npos ? colon1 : inside.find(U':', colon1 + 1);
+  if (colon2 == std::u32string_view::npos) return false;
+  std::string type;
+  for (char32_t c : inside.substr(colon1 + 1, colon2 - colon1 - 1)) type += c < 0x80 ? static_cast<char>(c) : '?';
+  if (type != "SHORTANSWER" && type != "SA" && type != "MW" && type != "SHORTANSWER_C" && type != "SAC" &&
+      type != "MWC") {
+    item.refusal = "a cloze question with a " + type + " part cannot be kept";
+    return true;
+  }
+  std::vector<std::u32string> right;
+  std::u32string current;
+  int weight = 0;
+  bool in_feedback = false, feedback = false, weighted = false;
+  auto finish = [&] {
+    if (weighted && weight != 100 && weight != 0 && item.refusal.empty())
+      item.refusal = "partial credit (a weight of " + std::to_string(weight) + "%) cannot be kept";
+    if (weighted && weight == 100) right.push_back(trimmed(decode_entities(current)));
+    current.clear();
+    weighted = in_feedback = false;
+  };
+  std::u32string_view body = inside.substr(colon2 + 1);
+  for (size_t i = 0; i < body.size(); ++i) {
+    char32_t c = body[i];
+    if (c == U'\\' && i + 1 < body.size()) {
+      if (!in_feedback) current += body[++i];
+      else ++i;
+    } else if (c == U'~') {
+      finish();
+    } else if (c == U'#') {
+      in_feedback = feedback = true;
+    } else if (in_feedback) {
+    } else if (current.empty() && !weighted && c == U'=') {
+      weighted = true, weight = 100;
+    } else if (current.empty() && !weighted && c == U'%') {
+      size_t close = body.find(U'%', i + 1);
+      std::string w;
+      for (char32_t d : body.substr(i + 1, close == std::u32string_view::npos ? 0 : close - i - 1))
+        w += d < 0x80 ? static_cast<char>(d) : '?';
+      weighted = true, weight = std::atoi(w.c_str());
+      if (close != std::u32string_view::npos) i = close;
+    } else {
+      current += c;
+    }
+  }
+  finish();
+  if (feedback) item.warnings.push_back("feedback dropped");
+  if (right.empty() && item.refusal.empty()) item.refusal = "a cloze blank needs a right answer";
+  if (!right.empty()) {
+    std::replace(right.front().begin(), right.front().end(), kHardSpace, U' ');
+    item.blanks.push_back(right.front());
+    if (right.size() > 1)
+      item.warnings.push_back("other right answers dropped, \"" + unicode_to_utf8(right.front()) + "\" kept");
+  }
+  return true;
+}
+
+void read_cloze(pugi::xml_node q, ImportItem& item) {
+  std::u32string html = unicode(q.child("questiontext").child("text").text().get());
+  std::u32string rest;
+  for (size_t i = 0; i < html.size(); ++i) {
+    if (html[i] == U'{') {
+      size_t close = i + 1;
+      while (close < html.size() && html[close] != U'}') close += html[close] == U'\\' ? 2 : 1;
+      if (close < html.size() && read_cloze_blank(std::u32string_view(html).substr(i + 1, close - i - 1), item)) {
+        rest += kBlockMark;
+        i = close;
+        continue;
+      }
+    }
+    rest += html[i];
+  }
+  item.text = html_to_text(rest);
+  if (!item.refusal.empty()) return;
+  if (item.blanks.empty()) item.refusal = "a cloze question without a blank";
+  else item.kind = ItemKind::fill_in;
+}
+
+ImportItem read_question(pugi::xml_node q, std::string_view file) {
+  ImportItem item;
+  item.line = line_of(file, q.offset_debug());
+  std::string type = q.attribute("type").as_string();
+  item.title = q.child("name").child("text").text().get();
+  if (type == "category") {
+    item.kind = ItemKind::category;
+    item.text = last_category_component(unicode(q.child("category").child("text").text().get()));
+    return item;
+  }
+  if (type != "cloze") item.text = rich_text(q.child("questiontext"));
+  if (type == "description") item.kind = ItemKind::description;
+  else if (type == "truefalse") read_true_false(q, item);
+  else if (type == "multichoice") read_multiple_choice(q, item);
+  else if (type == "shortanswer") read_short_answer(q, item);
+  else if (type == "cloze") read_cloze(q, item);
+  else item.refusal = (type.empty() ? std::string("untyped") : type) + " questions cannot be kept";
+  if (item.kind != ItemKind::refused && item.kind != ItemKind::description && any_feedback(q))
+    item.warnings.insert(item.warnings.begin(), "feedback dropped");
+  return item;
+}
+
+}  // namespace
+
+std::vector<ImportItem> read_moodle_xml(std::string_view file) {
+  if (std::memchr(file.data(), 0, file.size())) throw FormatError(1, "not a text file (it holds NUL bytes)");
+  pugi::xml_document doc;
+  // parse_default reads no DTD and expands no entity of its own: nothing
+  // named in the file is ever fetched.
+  auto result = doc.load_buffer(file.data(), file.size(), pugi::parse_default, pugi::encoding_utf8);
+  if (!result) throw FormatError(line_of(file, result.offset), std::string("not well-formed XML: ") + result.description());
+  if (!utf8_to_unicode(file)) throw FormatError(1, "not a UTF-8 file");
+  auto quiz = doc.child("quiz");
+  if (!quiz) throw FormatError(1, "no <quiz> element: not a Moodle XML file");
+  std::vector<ImportItem> items;
+  for (auto q : quiz.children("question")) items.push_back(read_question(q, file));
+  if (items.empty()) throw FormatError(line_of(file, quiz.offset_debug()), "no questions in the file");
+  return items;
+}
+
+}  // namespace testbank
