@@ -9,8 +9,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "console/printer/printer_channel.h"
+#include "cli/batch_print.h"
 #include "printing/printing_ops.h"
 #include "session/app.h"
 #include "app/dispatcher.h"
@@ -189,6 +191,30 @@ void BM_PrintAll10000ThroughTheScan(benchmark::State& state) {
       benchmark::Counter(10000.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PrintAll10000ThroughTheScan)->Unit(benchmark::kMillisecond);
+
+// testbank print over a TESTS.REC of range(0) questions to a null printer:
+// reading the bank, print all, the page numbered at the end, and an answer
+// sheet for every page when range(1) is 1. Beside BM_PrintAll10000ToNullPrinter
+// (the printing alone) it shows what the command adds.
+void BM_BatchPrint(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  std::vector<QuestionRecord> records;
+  for (int n = 0; n < count; ++n) records.push_back(question(n));
+  BankDir dir(records);
+  const PrintRequest request{{"BENCH"}, "BENCH", 54, 0, state.range(1) == 1, 0, "/dev/null", ""};
+  std::ostringstream report;
+  int pages = 0;
+  for (auto _ : state) pages = batch_print(request, dir.path(), report).pages;
+  state.counters["pages"] = pages;
+  state.counters["questions/s"] =
+      benchmark::Counter(count * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BatchPrint)
+    ->Args({40, 1})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->ArgNames({"questions", "answers"})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PageWithCopyAndAnswerSheet(benchmark::State& state) {
   PromptAnswers device({"Y", "N", "Y", "N"});  // a copy, then the answer sheet alone

@@ -32,13 +32,6 @@ bool empty_name_bytes(const char* p) {
   return p[0] == 0 && p[1] == 0 && p[2] == 0 && (p[3] == 0 || static_cast<unsigned char>(p[3]) == 0x80);
 }
 
-// A write of the first four bytes is one copy into the file's cache unless
-// they straddle a page, where a kill could cut it between the two pages.
-bool head_straddles_page(int n) {
-  static const long page = ::sysconf(_SC_PAGESIZE);
-  return record_offset(n) % page > page - kHeadLength;
-}
-
 // Runs undo; a fault there gives way to the fault that made it necessary.
 template <class Undo>
 [[noreturn]] void fail_after(int err, Undo&& undo, const char* where) {

@@ -308,3 +308,23 @@ TEST(PdfSheets, ClosedPagesKeepTheirLinesAndOpenOnesGoOnOverFurtherSheets) {
 }
 
 }  // namespace
+
+namespace {
+
+// --paper names a4 or letter in either case; without it the system's
+// default counts when it is one of them, else A4.
+TEST(PaperSizes, NamedOrTheSystemDefaultElseA4) {
+  EXPECT_EQ(paper_by_name("A4")->width, paper_a4().width);
+  EXPECT_EQ(paper_by_name("Letter")->height, 792);
+  EXPECT_FALSE(paper_by_name("legal"));
+  EXPECT_FALSE(paper_by_name(""));
+  const char* old = std::getenv("PAPERSIZE");
+  std::string saved = old ? old : "";
+  for (auto [env, expected] : {std::pair{"letter", "letter"}, {"a4", "a4"}, {"legal", "a4"}}) {
+    ::setenv("PAPERSIZE", env, 1);
+    EXPECT_EQ(system_paper_size().name, expected) << env;
+  }
+  if (old) ::setenv("PAPERSIZE", saved.c_str(), 1); else ::unsetenv("PAPERSIZE");
+}
+
+}  // namespace

@@ -26,11 +26,13 @@ fail() {
 # start_testbank [TERM]: runs testbank in the pane; when it ends the pane
 # shows whether the terminal's modes are as they were ("TTY:same") and
 # "STATUS:<exit status>", below whatever the program left on the screen.
+# E2E_SHELL_SETUP, when set, is a shell line run first (a ulimit, say).
 start_testbank() {
   local term="${1:-xterm-256color}"
   cat >"$WORKDIR/run.sh" <<SCRIPT
 #!/bin/sh
 ulimit -c 0
+${E2E_SHELL_SETUP:-}
 printf 'SHELL BEFORE TESTBANK\n'
 before="\$(stty -g)"
 "$TESTBANK_BIN"
