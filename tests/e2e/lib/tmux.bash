@@ -35,6 +35,7 @@ ulimit -c 0
 ${E2E_SHELL_SETUP:-}
 printf 'SHELL BEFORE TESTBANK\n'
 before="\$(stty -g)"
+echo "\$before" >"$WORKDIR/stty.before"
 "$TESTBANK_BIN"
 status=\$?
 [ "\$(stty -g)" = "\$before" ] && echo "TTY:same" || echo "TTY:changed"
