@@ -36,6 +36,8 @@ const char* kUsage =
     "                  'cups:' or 'cups:QUEUE' for a CUPS queue (the pages as\n"
     "                  PDF), 'cups:QUEUE?raw' for the text as printed.\n"
     "                  Default: $TESTBANK_PRINTER, else PRINTER.TXT (appended).\n"
+    "                  A printer that takes nothing for $TESTBANK_PRINTER_TIMEOUT\n"
+    "                  seconds (30) is a \"Device timeout\" fault.\n"
     "  --paper SIZE    paper of the PDF pages: a4 or letter. Default: the\n"
     "                  system's paper size (/etc/papersize), else a4.\n"
     "  --soft-blink    blink by redrawing instead of the terminal's blink.\n"

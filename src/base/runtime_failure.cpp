@@ -10,7 +10,7 @@ std::string file_error_message(int err) {
     case ENOTDIR: return "Path not found";
     case EACCES: case EPERM: case EROFS: return "Permission denied";
     case EISDIR: return "Bad file name";
-    case ENOSPC: case EDQUOT: return "Disk full";
+    case ENOSPC: case EDQUOT: case EFBIG: return "Disk full";  // EFBIG: past a file-size limit
     case EMFILE: case ENFILE: return "Too many files";
     case ENAMETOOLONG: return "Bad file name";
     default: return "Device I/O error";

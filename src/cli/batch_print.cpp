@@ -92,8 +92,9 @@ std::vector<BankRecord> read_bank_records(QuestionFile& file, const std::filesys
   file.open_question_file();
   std::vector<BankRecord> bank;
   bank.reserve(count);
+  ScanReads reads(file);  // in blocks, as the retrieval scan reads
   for (std::uintmax_t n = 1; n <= count; ++n) {
-    file.read_question(static_cast<int>(n));
+    reads.read_question(static_cast<int>(n));
     bank.push_back({file.is_empty_record(), file.record()});
   }
   file.close_all_files();
@@ -143,7 +144,7 @@ PrintOutcome batch_print(const PrintRequest& request, const std::filesystem::pat
   TextConsole console(no_screen);
   std::unique_ptr<PrinterPort> port;
   try {
-    port = make_printer_port(request.printer, dir);
+    port = make_printer_port(request.printer, dir, request.paper);
     port->set_timeout(printer_timeout_from_environment());
   } catch (const std::invalid_argument& bad) {
     throw UsageError(bad.what());  // a destination that can never work
@@ -165,6 +166,7 @@ PrintOutcome batch_print(const PrintRequest& request, const std::filesystem::pat
   // names printed in turn as one test, then the page numbered.
   OptionAnswers answers(app, request, report, outcome);
   app.state.test.test_title = request.test_title;
+  app.printer.set_job_title(request.test_title);  // a PDF's title, a CUPS job's name
   for (const std::vector<int>& records : runs) print_all(app, answers, bank, records);
   app.state.mode = "#";
   end_page(app, answers);

@@ -28,7 +28,8 @@ struct PrintOutcome {
 
 // Prints in dir (TESTS.REC there, PRINTER.TXT there when printer is "").
 // Refusals are reported on `report` as they happen. Throws RuntimeFailure
-// when TESTS.REC or the printer fails.
+// when TESTS.REC or the printer fails, UsageError for a destination that
+// can never work.
 PrintOutcome batch_print(const PrintRequest& request, const std::filesystem::path& dir,
                          std::ostream& report);
 

@@ -7,6 +7,7 @@
 #include "cli/arguments.h"
 #include "cli/batch_print.h"
 #include "cli/commands.h"
+#include "console/printer/paper_size.h"
 #include "interchange/bank_text.h"
 
 namespace testbank {
@@ -33,7 +34,8 @@ const char* kHelp =
     "  --answer-copies N   N copies more of each answer sheet (implies --answers).\n"
     "  --printer DEST      where the pages go, as for the interactive program;\n"
     "                      default $TESTBANK_PRINTER, else PRINTER.TXT (appended).\n"
-    "  --paper a4|letter   the paper of a PDF destination.\n"
+    "  --paper a4|letter   the paper of a PDF or CUPS destination; default the\n"
+    "                      system's paper size (/etc/papersize), else a4.\n"
     "\n"
     "Exit status: 0 printed; 3 printed, but a question was refused as too long for\n"
     "its page (listed on standard error, and printed at the top of the next page);\n"
@@ -81,7 +83,7 @@ PrintRequest read_request(const std::vector<std::string>& argv) {
   r.answer_copies = count_option(args, "--answer-copies");
   r.answer_sheets = args.has("--answers") || args.has("--answer-copies");
   const std::string paper = args.value("--paper");
-  if (!paper.empty() && paper != "a4" && paper != "letter") throw UsageError("--paper is a4 or letter");
+  if (!paper.empty() && !paper_by_name(paper)) throw UsageError("--paper is a4 or letter");
   r.paper = paper;
   if (args.has("--printer")) {
     r.printer = args.value("--printer");

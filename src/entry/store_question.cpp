@@ -60,19 +60,26 @@ Next store_new(App& app) {
   return clear_for_next_question(app);
 }
 
+// Change mode's one way back into retrieval: the scan resumes at the record
+// on display, under the name it has now, and shows it with its new contents.
+Next resume_display(SessionState& st) {
+  RetrievalState& r = st.retrieval;
+  r.search_key = fit_width(st.question.database_name, kSearchKeyLength);
+  r.record_number = r.saved_record_number;
+  return {Op::scan_resume};
+}
+
 // Back into the record on the display screen, through the file retrieval
-// keeps open; the display then shows it again with its new contents.
+// keeps open.
 Next store_change(App& app) {
   SessionState& st = app.state;
-  st.retrieval.record_number = st.retrieval.saved_record_number;
-  run_step(app, [&] { app.files.store_changed_question(st.retrieval.record_number, st.question); });
+  const int shown = st.retrieval.saved_record_number;
+  run_step(app, [&] { app.files.store_changed_question(shown, st.question); });
   print_banners(app, "   DATA   ", "  SAVED   ", kSavedColour);
   app.console.pause(1);
   st.mode = "";
-  st.retrieval.search_key = fit_width(st.question.database_name, kSearchKeyLength);
   st.prev.database_name = st.question.database_name;
-  st.retrieval.record_number = st.retrieval.saved_record_number;
-  return {Op::scan_resume};
+  return resume_display(st);
 }
 
 }  // namespace

@@ -16,8 +16,8 @@ void send(App& app, const PrintLines& lines) {
   for (const PrintLine& line : lines) print_line(app, line);
 }
 
-void ensure_page_length(App& app, PrintAnswers& answers) {
-  while (app.state.test.page_length == 0) answers.choose_page_length();
+void ensure_page_length(const TestState& test, PrintAnswers& answers) {
+  while (test.page_length == 0) answers.choose_page_length();
 }
 
 // The footer and the end of the page as the printer sees it.
@@ -127,7 +127,7 @@ Next continue_after_question(App& app, PrintAnswers& answers) {
 
 Next print_question(App& app, PrintAnswers& answers) {
   SessionState& s = app.state;
-  ensure_page_length(app, answers);
+  ensure_page_length(s.test, answers);
   if (!print_on_page(app, answers)) {
     // Print all meets the refused question again as the first of the
     // next page.
@@ -140,7 +140,7 @@ Next print_question(App& app, PrintAnswers& answers) {
 
 Next end_page(App& app, PrintAnswers& answers) {
   SessionState& s = app.state;
-  ensure_page_length(app, answers);  // a page numbered before any question was printed
+  ensure_page_length(s.test, answers);  // a page numbered before any question was printed
   const bool on_request = s.mode == "#";
   if (on_request) s.mode.clear();
   ++s.page.page_number;

@@ -58,4 +58,12 @@ struct FileSizeSignalHeld : SignalHeld {
 namespace testbank {
 // Record n of TESTS.REC begins here.
 inline off_t record_offset(int n) { return static_cast<off_t>(n - 1) * kRecordSize; }
+
+// A write of a record's first four bytes (the ones the empty test reads) is
+// one copy into the file's cache unless they straddle a page, where a kill
+// could cut it between the two pages.
+inline bool head_straddles_page(int n) {
+  static const long page = ::sysconf(_SC_PAGESIZE);
+  return record_offset(n) % page > page - 4;
+}
 }  // namespace testbank

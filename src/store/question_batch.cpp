@@ -76,9 +76,13 @@ std::vector<int> QuestionFile::store_new_questions(const std::vector<QuestionRec
       if (n > kLastSearchedRecord) break;
       written.emplace_back(n, old);
       area_ = encode_record(record);
-      // The first four bytes last: a record cut short reads as empty.
-      write_all_at(fd_, area_.data() + kHeadLength, kRecordSize - kHeadLength, record_offset(n) + kHeadLength, kWhere);
-      write_all_at(fd_, area_.data(), kHeadLength, record_offset(n), kWhere);
+      if (head_straddles_page(n)) {
+        write_journaled(n, kWhere);  // the old record kept until this one is whole
+      } else {
+        // The first four bytes last: a record cut short reads as empty.
+        write_all_at(fd_, area_.data() + kHeadLength, kRecordSize - kHeadLength, record_offset(n) + kHeadLength, kWhere);
+        write_all_at(fd_, area_.data(), kHeadLength, record_offset(n), kWhere);
+      }
       numbers.push_back(n++);
     }
     if (::fdatasync(fd_) < 0) fail(kWhere);

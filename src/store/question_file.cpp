@@ -23,20 +23,13 @@ constexpr const char* kKeyFileName = "TEMP1";
 constexpr const char* kStoreWhere = "write_question TESTS.REC";
 constexpr const char* kReadWhere = "read_question TESTS.REC";
 constexpr int kHeadLength = 4;          // the bytes the empty test reads
-constexpr int kRecordsPerBlock = 256;   // the most records read at once
+constexpr int kRecordsPerBlock = 256;   // the free-record search reads this many at once
 constexpr int kFirstScanBlock = 4;      // a scan's first read; each next one is 4 times larger
 constexpr int kRecordsPerScanBlock = 1024;  // up to that
 
 bool empty_name_bytes(const char* p) {
   // The first four bytes as a single-precision number equal zero: +0 or -0.
   return p[0] == 0 && p[1] == 0 && p[2] == 0 && (p[3] == 0 || static_cast<unsigned char>(p[3]) == 0x80);
-}
-
-// A write of the first four bytes is one copy into the file's cache unless
-// they straddle a page, where a kill could cut it between the two pages.
-bool head_straddles_page(int n) {
-  static const long page = ::sysconf(_SC_PAGESIZE);
-  return record_offset(n) % page > page - kHeadLength;
 }
 
 // Runs undo; a fault there gives way to the fault that made it necessary.

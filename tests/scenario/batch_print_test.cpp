@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <sstream>
 
 #include "cli/batch_print.h"
@@ -97,6 +98,16 @@ Printed printed_by_command(const std::vector<QuestionRecord>& bank, const PrintR
   return p;
 }
 
+std::string run(const std::string& command) {
+  std::string out;
+  if (FILE* p = ::popen(command.c_str(), "r")) {
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    ::pclose(p);
+  }
+  return out;
+}
+
 }  // namespace
 
 TEST(BatchPrint, SameBytesAsThePrintAllRunOfTheScreens) {
@@ -170,6 +181,8 @@ TEST(BatchPrint, CommandLineStatuses) {
       {{"--copies", "x"}, 2, "--copies takes a whole number"},
       {{"--paper", "a3"}, 2, "--paper is a4 or letter"},
       {{"MATH"}, 2, "options only"},
+      {{"--printer", "|"}, 2, "testbank print: "},
+      {{"--printer", "/dev/no-such-printer"}, 1, "Device unavailable"},
       {{"--name", "LONG", "--title", "Q"}, 3, "THIS QUESTION IS TOO LONG !!"},
   };
   Scenario s;
@@ -194,4 +207,29 @@ TEST(BatchPrint, CommandLineStatuses) {
     EXPECT_EQ(*status, c.status) << c.args.front() << ": " << err;
     EXPECT_NE(err.find(c.in_stderr), std::string::npos) << err;
   }
+}
+
+// A PDF destination gets one PDF page for every printed page: the pages,
+// their copies and the answer sheets, on the paper asked for.
+TEST(BatchPrint, OnePdfPagePerPrintedPage) {
+  const std::vector<QuestionRecord> bank = mixed_bank(40, {"MATH", "HIST"});
+  PrintRequest r{{"MATH", "HIST"}, "PDF", 48, 1, true, 1, "", ""};
+  const Printed text = printed_by_command(bank, r);
+  int sheets = 0;
+  for (const std::string& line : lines_of(text.bytes))
+    sheets += line.find("QUESTIONS  -  PAGE #") != std::string::npos ||
+              line.find("ANSWERS FOR PAGE #") != std::string::npos;
+  ASSERT_EQ(sheets, text.outcome.pages * 4);
+
+  Scenario s;
+  store_bank(s, bank);
+  r.printer = "pdf:" + (s.dir() / "test.pdf").string();
+  r.paper = "letter";
+  std::ostringstream report;
+  batch_print(r, s.dir(), report);
+  const std::string info = run("pdfinfo '" + (s.dir() / "test.pdf").string() + "'");
+  const size_t pages_at = info.find("Pages:");
+  ASSERT_NE(pages_at, std::string::npos) << info;
+  EXPECT_EQ(std::stoi(info.substr(pages_at + 6)), sheets) << info;
+  EXPECT_NE(info.find("612 x 792 pts (letter)"), std::string::npos) << info;
 }

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <functional>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -156,10 +157,7 @@ TEST_F(StoreFaults, WritersKilledAtRandomMomentsLeaveOldWholeNewOrEmptyRecords) 
       const std::string r = record_read(f, n);
       auto returned = last_returned.find(n);
       if (returned != last_returned.end() && r == returned->second) continue;
-      if (reads_as_empty(r) && (returned == last_returned.end() || n > kOldRecords)) {
-        last_returned.erase(n);  // a new record the kill cut off: free again
-        continue;
-      }
+      if (reads_as_empty(r) && returned == last_returned.end()) continue;  // a new record the kill cut off
       // Otherwise it must be a whole question the killed writer was storing.
       QuestionRecord q = decode_record(*reinterpret_cast<const RecordBytes*>(r.data()));
       int v = std::atoi(q.data_line.c_str());
@@ -360,3 +358,86 @@ TEST_F(StoreFaults, TwoProgramsMakingSearchKeysEachGetTheirOwnAndTemp1IsNeverHal
 }
 
 }  // namespace
+
+// ---- Files this user may not write -----------------------------------------
+
+namespace as_nobody {
+
+// Runs checks in a child that has given up root (whose file permissions
+// would otherwise not apply); returns what failed, one line each.
+template <class Checks>
+std::string run(Checks&& checks) {
+  int pipe_fds[2];
+  if (::pipe(pipe_fds) != 0) return "no pipe";
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipe_fds[0]);
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+    auto check = [&](bool ok, const std::string& what) {
+      if (!ok) report(pipe_fds[1], what);
+    };
+    checks(check);
+    ::_exit(0);
+  }
+  ::close(pipe_fds[1]);
+  std::string failed;
+  for (const std::string& l : read_lines(pipe_fds[0])) failed += l + "\n";
+  ::close(pipe_fds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failed += "the child did not finish\n";
+  return failed;
+}
+
+std::string failure_of(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const RuntimeFailure& e) {
+    return e.report();
+  }
+  return "no failure";
+}
+
+}  // namespace as_nobody
+
+TEST_F(StoreFaults, UnwritableFilesAndAReadOnlyDirectoryDoAsTheReadmeSays) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to become another user";
+  std::filesystem::permissions(dir, std::filesystem::perms(0755));
+  write_bank(3);
+  for (auto mode : {0000, 0444}) {
+    std::filesystem::permissions(rec(), std::filesystem::perms(mode));
+    EXPECT_EQ(as_nobody::run([&](auto check) {
+                QuestionFile f(dir);
+                std::string report = as_nobody::failure_of([&] { f.open_question_file(); });
+                check(report == "Permission denied in open_question_file TESTS.REC", report);
+              }),
+              "")
+        << "mode " << mode;
+  }
+  // A read-only directory: the bank and TEMP1 in it are still written.
+  std::filesystem::permissions(rec(), std::filesystem::perms(0666));
+  std::ofstream(dir / "TEMP1") << "OLD KEY   ";
+  std::filesystem::permissions(dir / "TEMP1", std::filesystem::perms(0666));
+  std::filesystem::permissions(dir, std::filesystem::perms(0555));
+  EXPECT_EQ(as_nobody::run([&](auto check) {
+              QuestionFile f(dir);
+              check(f.pad_search_key("MATH") == "MATH      ", "the search key");
+              check(read_file(dir / "TEMP1") == "MATH      ", "TEMP1 written in place");
+              f.open_question_file();
+              check(f.store_new_question(full_question("NEW", 4)) == 4, "the new question's record");
+              f.store_changed_question(2, full_question("CHANGED", 2));
+              check(record_read(f, 2) == bytes_of(full_question("CHANGED", 2)), "the changed question");
+            }),
+            "");
+  std::filesystem::permissions(dir, std::filesystem::perms(0755));
+  std::filesystem::remove(dir / "TEMP1");
+  std::filesystem::permissions(dir, std::filesystem::perms(0555));
+  EXPECT_EQ(as_nobody::run([&](auto check) {
+              QuestionFile f(dir);
+              std::string report = as_nobody::failure_of([&] { f.pad_search_key("MATH"); });
+              check(report == "Permission denied in pad_search_key TEMP1", report);
+            }),
+            "");
+  std::filesystem::permissions(dir, std::filesystem::perms(0755));
+  EXPECT_FALSE(std::filesystem::exists(dir / "TESTS.JNL"));
+}

@@ -152,6 +152,9 @@ TEST(KeyDecoder, UnknownSequencesAreDroppedWhole) {
       {{"\x1b[1;5Xy"}, {k("y")}},
       {{"\x1bO~z"}, {k("z")}},
       {{"\x1b[1\x1b[A"}, {k(key::up)}},  // broken off by a new sequence
+      {{"\x1bO\x1b[A"}, {k(key::extended('\x18')), k(key::up)}},  // Alt+O, then a key
+      {{"\x1bO5\x1b[B"}, {k(key::down)}},
+      {{"\x1b[[\x1b[C"}, {k(key::right)}},
       {{"\x1b[1;"}, {}},                 // never finished
       {{"\x1b[1;", "x"}, {}},            // 'x' ends it as an unknown final
   };

@@ -18,8 +18,8 @@ PaperSize paper_letter();
 // "a4" or "letter", in either case; nothing for any other name.
 std::optional<PaperSize> paper_by_name(std::string_view name);
 
-// The system's default paper (libpaper: $PAPER, else the file $PAPERCONF or /etc/papersize) when it
-// is A4 or Letter, else A4.
+// The system's default paper (libpaper: $PAPERSIZE, else the file
+// $PAPERCONF or /etc/papersize) when it is A4 or Letter, else A4.
 PaperSize system_paper_size();
 
 }  // namespace testbank

@@ -83,6 +83,7 @@ std::optional<std::string> csi_key(std::string_view params, char final, unsigned
 Step decode_csi(std::string_view s, size_t at, unsigned mods, bool timed_out) {
   if (at < s.size() && s[at] == '[') {  // Linux console F1-F5: ESC [ [ A
     if (at + 1 >= s.size()) return timed_out ? dropped(s.size()) : need_more();
+    if (!is_final(s[at + 1])) return dropped(at + 1);  // broken off: the next byte starts anew
     auto key = linux_function_key(s[at + 1]);
     return typed(at + 2, key ? key_text(*key, mods) : std::nullopt);
   }
@@ -107,6 +108,10 @@ Step decode_ss3(std::string_view s, size_t at, unsigned mods, bool timed_out) {
     if (!timed_out && end < kLongestSequence) return need_more();
     if (end == at && mods == 0) return typed(at, alt_key_text('O'));  // it was Alt+O
     return timed_out ? dropped(s.size()) : too_long(s.size());
+  }
+  if (!is_final(s[end])) {  // broken off: the next byte starts anew
+    if (end == at && mods == 0) return typed(at, alt_key_text('O'));
+    return dropped(end);
   }
   auto p = parse_params("1;" + std::string(s.substr(at, end - at)));
   if (!p) return dropped(end + 1);

@@ -97,6 +97,7 @@ void TerminalDevice::restore() {
 void TerminalDevice::take_terminal() {
   arm_terminal_restore(in_, out_, saved_, leave_bytes(renderer_.style().linux_console));
   termios raw = raw_mode(saved_);
+  remember_terminal_take(raw, kEnter);
   tcsetattr(in_, TCSADRAIN, &raw);
   send(kEnter);
   renderer_.invalidate();

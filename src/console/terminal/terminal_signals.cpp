@@ -17,6 +17,10 @@ int g_out = -1;
 termios g_saved{};
 char g_leave[128];
 size_t g_leave_size = 0;
+termios g_raw{};
+char g_enter[64];
+size_t g_enter_size = 0;
+volatile sig_atomic_t g_can_take = 0;
 volatile sig_atomic_t g_armed = 0;
 volatile sig_atomic_t g_resized = 0;
 volatile sig_atomic_t g_resumed = 0;
@@ -83,7 +87,15 @@ void on_suspend(int) {
   sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
   raise(SIGTSTP);  // stops here until continued
   install(SIGTSTP, on_suspend, 0, nullptr);
-  g_resumed = 1;  // the device takes the terminal again before its next output
+  // Continued: the terminal is ours again at once, even while the program
+  // is busy elsewhere (a printer wait); the device redraws the screen and
+  // takes the terminal again itself before its next output.
+  if (g_can_take) {
+    g_armed = 1;
+    tcsetattr(g_tty, TCSADRAIN, &g_raw);
+    write_all(g_out, g_enter, g_enter_size);
+  }
+  g_resumed = 1;
   errno = saved_errno;
 }
 
@@ -104,6 +116,14 @@ void arm_terminal_restore(int tty_fd, int out_fd, const termios& saved, std::str
   g_leave_size = std::min(leave_bytes.size(), sizeof g_leave);
   std::memcpy(g_leave, leave_bytes.data(), g_leave_size);
   g_armed = 1;
+}
+
+void remember_terminal_take(const termios& raw, std::string_view enter_bytes) {
+  g_can_take = 0;
+  g_raw = raw;
+  g_enter_size = std::min(enter_bytes.size(), sizeof g_enter);
+  std::memcpy(g_enter, enter_bytes.data(), g_enter_size);
+  g_can_take = 1;
 }
 
 void restore_terminal_now(bool drop_input) {

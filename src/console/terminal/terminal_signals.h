@@ -13,6 +13,10 @@ namespace testbank::terminal {
 // tty_fd and the bytes for out_fd that undo our screen modes. Arms
 // restore_terminal_now().
 void arm_terminal_restore(int tty_fd, int out_fd, const termios& saved, std::string_view leave_bytes);
+// Remembers how the program takes the terminal (its modes and the bytes
+// that set up its screen), so that a continue after a suspend takes it
+// again at once.
+void remember_terminal_take(const termios& raw, std::string_view enter_bytes);
 // Gives the terminal back at once if it is armed, and disarms it. Safe in a
 // signal handler. drop_input discards what was typed and not read.
 void restore_terminal_now(bool drop_input);

@@ -26,13 +26,16 @@ fail() {
 # start_testbank [TERM]: runs testbank in the pane; when it ends the pane
 # shows whether the terminal's modes are as they were ("TTY:same") and
 # "STATUS:<exit status>", below whatever the program left on the screen.
+# E2E_SHELL_SETUP, when set, is a shell line run first (a ulimit, say).
 start_testbank() {
   local term="${1:-xterm-256color}"
   cat >"$WORKDIR/run.sh" <<SCRIPT
 #!/bin/sh
 ulimit -c 0
+${E2E_SHELL_SETUP:-}
 printf 'SHELL BEFORE TESTBANK\n'
 before="\$(stty -g)"
+echo "\$before" >"$WORKDIR/stty.before"
 "$TESTBANK_BIN"
 status=\$?
 [ "\$(stty -g)" = "\$before" ] && echo "TTY:same" || echo "TTY:changed"
@@ -40,8 +43,16 @@ echo "STATUS:\$status"
 exec sleep 600
 SCRIPT
   chmod +x "$WORKDIR/run.sh"
-  tm -u -f /dev/null new-session -d -s testbank -x 80 -y 25 -c "$WORKDIR" \
-    "env TERM=$term $WORKDIR/run.sh"
+  # A new tmux server can lose the race with its own start ("server exited
+  # unexpectedly") on a loaded machine: that start is tried again.
+  local try
+  for try in 1 2 3; do
+    tm -u -f /dev/null new-session -d -s testbank -x 80 -y 25 -c "$WORKDIR" \
+      "env TERM=$term $WORKDIR/run.sh" && return 0
+    tm kill-server 2>/dev/null || true
+    sleep 0.2
+  done
+  fail "tmux did not start"
 }
 
 screen_text() { tm capture-pane -p -t testbank; }
