@@ -38,7 +38,10 @@ for screen in menu field display; do
     tm resize-window -t testbank -x 80 -y 25
     sleep 0.3
     screen_text | grep -qE '\[[0-9;?]+[~A-Za-z]|\]0;' && fail "an escape sequence was echoed at the $screen"
-    kill -s TERM "$(testbank_pid)"
+    # Keys still waiting may end it meanwhile (a Q, a Ctrl+C): then there is
+    # nothing left to stop.
+    pid="$(testbank_pid || true)"
+    [ -z "$pid" ] || kill -s TERM "$pid" 2>/dev/null || true
   fi
   wait_for "STATUS:"
   status="$(screen_text | sed -n 's/^STATUS://p')"
