@@ -17,6 +17,10 @@ flood() {
   done
 }
 
+# Once the program has ended on a key of the flood, the bytes still on their
+# way reach the shell in the pane; a Ctrl+C among them must not end the pane.
+# The program saves and restores the terminal's modes whatever they are.
+E2E_SHELL_SETUP="stty -isig"
 make_bank 5
 for screen in menu field display; do
   start_testbank
