@@ -52,7 +52,9 @@ for screen in menu field display; do
   fi
   wait_for "STATUS:"
   status="$(screen_text | sed -n 's/^STATUS://p')"
-  case "$status" in 0|130|143) ;; *) fail "ended with status $status at the $screen" ;; esac
+  # 131: a Ctrl+\ that came after the terminal was given back, as the
+  # terminal's own quit key.
+  case "$status" in 0|130|131|143) ;; *) fail "ended with status $status at the $screen" ;; esac
   screen_text | grep -qx "TTY:same" || fail "the terminal's modes were not restored after the $screen"
   tm kill-server
 done
