@@ -32,6 +32,9 @@ start_testbank() {
   cat >"$WORKDIR/run.sh" <<SCRIPT
 #!/bin/sh
 ulimit -c 0
+# Keys still on their way when the program ends must not end this script
+# (the program itself gets the default actions back).
+trap : INT QUIT TSTP
 ${E2E_SHELL_SETUP:-}
 printf 'SHELL BEFORE TESTBANK\n'
 before="\$(stty -g)"
@@ -40,7 +43,7 @@ echo "\$before" >"$WORKDIR/stty.before"
 status=\$?
 [ "\$(stty -g)" = "\$before" ] && echo "TTY:same" || echo "TTY:changed"
 echo "STATUS:\$status"
-exec sleep 600
+while :; do sleep 600; done
 SCRIPT
   chmod +x "$WORKDIR/run.sh"
   # A new tmux server can lose the race with its own start ("server exited
