@@ -43,7 +43,9 @@ for screen in menu field display; do
   wait_for "STATUS:"
   status="$(screen_text | sed -n 's/^STATUS://p')"
   case "$status" in 0|130|143) ;; *) fail "ended with status $status at the $screen" ;; esac
-  screen_text | grep -qx "TTY:same" || fail "the terminal's modes were not restored after the $screen"
+  # Bytes that came after the program ended are echoed by the terminal
+  # itself until the script stops it, on the line before TTY:same.
+  screen_text | grep -q "TTY:same$" || fail "the terminal's modes were not restored after the $screen"
   [ "$(bank_sum)" = "$sum" ] || [ "$screen" = field ] || fail "the flood at the $screen changed TESTS.REC"
   tm kill-server
 done

@@ -36,10 +36,17 @@ ${E2E_SHELL_SETUP:-}
 printf 'SHELL BEFORE TESTBANK\n'
 before="\$(stty -g)"
 echo "\$before" >"$WORKDIR/stty.before"
+# Keys typed after the program gave the terminal back (a flood, say) can
+# hold Ctrl+C or Ctrl+\\: they must not end this script and close the
+# window. A trap (not an ignored signal) leaves the program the default.
+trap : INT QUIT
 "$TESTBANK_BIN"
 status=\$?
-[ "\$(stty -g)" = "\$before" ] && echo "TTY:same" || echo "TTY:changed"
+after="\$(stty -g)"
+stty -echo -isig  # what comes in later is neither echoed nor a signal
+[ "\$after" = "\$before" ] && echo "TTY:same" || echo "TTY:changed"
 echo "STATUS:\$status"
+trap '' INT QUIT
 exec sleep 600
 SCRIPT
   chmod +x "$WORKDIR/run.sh"
