@@ -62,6 +62,9 @@ PrivateCups::PrivateCups() {
   // since it keeps the server it found first.
   ::setenv("CUPS_SERVER", socket_.c_str(), 1);
   cupsSetServer(socket_.c_str());
+  // cupsd and lpadmin live in /usr/sbin, which a user's PATH may lack.
+  std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+  if (path.find("/usr/sbin") == std::string::npos) ::setenv("PATH", (path + ":/usr/sbin").c_str(), 1);
 
   listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in addr{};

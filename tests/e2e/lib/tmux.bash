@@ -32,22 +32,20 @@ start_testbank() {
   cat >"$WORKDIR/run.sh" <<SCRIPT
 #!/bin/sh
 ulimit -c 0
+# Keys still on their way when the program ends must not end this script
+# (the program itself gets the default actions back).
+trap : INT QUIT TSTP
 ${E2E_SHELL_SETUP:-}
 printf 'SHELL BEFORE TESTBANK\n'
 before="\$(stty -g)"
 echo "\$before" >"$WORKDIR/stty.before"
-# Keys typed after the program gave the terminal back (a flood, say) can
-# hold Ctrl+C or Ctrl+\\: they must not end this script and close the
-# window. A trap (not an ignored signal) leaves the program the default.
-trap : INT QUIT
 "$TESTBANK_BIN"
 status=\$?
 after="\$(stty -g)"
-stty -echo -isig  # what comes in later is neither echoed nor a signal
+stty -echo -isig  # keys that come later are not echoed into the lines below
 [ "\$after" = "\$before" ] && echo "TTY:same" || echo "TTY:changed"
 echo "STATUS:\$status"
-trap '' INT QUIT
-exec sleep 600
+while :; do sleep 600; done
 SCRIPT
   chmod +x "$WORKDIR/run.sh"
   # A new tmux server can lose the race with its own start ("server exited
