@@ -51,7 +51,7 @@ TEST(InterchangeExport, MoodleXmlNamesEveryKindAsMoodleDoes) {
            "<answer fraction=\"100\" format=\"moodle_auto_format\">\n      <text>true</text>",
            "<answer fraction=\"0\" format=\"moodle_auto_format\">\n      <text>false</text>",
            "<text>Pick: {one}&lt;br&gt;or two</text>",
-           "<single>true</single>\n    <shuffleanswers>0</shuffleanswers>\n    <answernumbering>ABC</answernumbering>",
+           "<single>true</single>\n    <shuffleanswers>0</shuffleanswers>\n    <answernumbering>ABCD</answernumbering>",
            "<answer fraction=\"100\" format=\"html\">\n      <text>c#</text>",
            "<question type=\"shortanswer\">",
            "<question type=\"cloze\">",
