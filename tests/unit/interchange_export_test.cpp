@@ -41,6 +41,15 @@ TEST(InterchangeExport, GiftHasACategoryPerNameADescriptionPerDataLineAndOneLine
   EXPECT_EQ(skipped[1].reason, "the question was saved without a kind");
 }
 
+TEST(InterchangeExport, AShortAnswerWithAnArrowIsLeftToXml) {
+  // "=a->b" is a pair of a matching question to every GIFT reader.
+  std::vector<SkippedQuestion> skipped;
+  EXPECT_EQ(write_gift({stored(3, "MAP", "3", "", "Where to?", "", "", {}, {"x->y", "", ""})}, skipped),
+            "// Questions exported by testbank from TESTS.REC\n\n");
+  ASSERT_EQ(skipped.size(), 1u);
+  EXPECT_EQ(skipped[0].reason, "a blank holding '->' reads as matching in GIFT: export it with --format xml");
+}
+
 TEST(InterchangeExport, MoodleXmlNamesEveryKindAsMoodleDoes) {
   std::vector<SkippedQuestion> skipped;
   const std::string xml = write_moodle_xml(kBank, skipped);
