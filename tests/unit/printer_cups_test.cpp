@@ -139,6 +139,10 @@ TEST_F(Cups, AFaultNamesItsCauseAndTheJobSentAgainPrintsOnce) {
        [&] { cups_.command("cupsaccept office"); }, "Device unavailable: CUPS queue office rejects jobs"},
       {"an unknown queue", "cups:annex", [] {}, [&] { ASSERT_TRUE(cups_.add_queue("annex")); },
        "Device unavailable: no CUPS queue annex"},
+      // The server takes the job but not its document: the job fails and is
+      // cancelled, so nothing of it is printed.
+      {"a job that fails", "cups:office", [&] { ASSERT_TRUE(cups_.restart_with("MaxRequestSize 2k\n")); },
+       [&] { ASSERT_TRUE(cups_.restart_with("")); }, "Device fault: the CUPS job failed: "},
   };
   std::size_t printed = 0;
   for (const Case& c : cases) {
