@@ -159,8 +159,8 @@ TEST(PrinterDestination, SpoolerFailures) {
 
 // A destination that can never work is refused when it is made, before
 // anything is printed.
-TEST(PrinterDestination, SpoolerCommandThatCannotBeSplitIsRefusedAtOnce) {
-  for (const char* destination : {"|", "|   ", "|lp 'unterminated", "|lp \"open", "|lp \\"})
+TEST(PrinterDestination, SpoolerCommandThatCannotBeSplitOrNamesNoCommandIsRefusedAtOnce) {
+  for (const char* destination : {"|", "|   ", "|lp 'unterminated", "|lp \"open", "|lp \\", "|\"\"", "|'' -d q"})
     EXPECT_THROW(make_printer_port(destination), std::invalid_argument) << destination;
 }
 
