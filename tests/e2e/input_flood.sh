@@ -38,7 +38,9 @@ for screen in menu field display; do
     tm resize-window -t testbank -x 80 -y 25
     sleep 0.3
     screen_text | grep -qE '\[[0-9;?]+[~A-Za-z]|\]0;' && fail "an escape sequence was echoed at the $screen"
-    kill -s TERM "$(testbank_pid)"
+    # It may have ended by now on a key of the flood that took a while to reach.
+    pid="$(testbank_pid || true)"
+    if [ -n "$pid" ]; then kill -s TERM "$pid" 2>/dev/null || true; fi
   fi
   wait_for "STATUS:"
   status="$(screen_text | sed -n 's/^STATUS://p')"
