@@ -1,8 +1,11 @@
 // Test printing: print all of a 10,000-question name to a null printer (the
 // printing alone, and through the retrieval scan and display as the program
-// runs it), and one page with an extra copy and its answer sheet.
+// runs it) and to a file, against writing the same bytes; and one page with
+// an extra copy and its answer sheet.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -229,5 +232,102 @@ void BM_PageWithCopyAndAnswerSheet(benchmark::State& state) {
   state.counters["lines/page"] = static_cast<double>(lines) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PageWithCopyAndAnswerSheet)->Unit(benchmark::kMicrosecond);
+
+// Print all of the 10,000 questions to a file (appended to, as PRINTER.TXT
+// is), and the floor of each destination: the same bytes written with one
+// write, to /dev/null and to a file.
+class ScratchFile {
+ public:
+  ScratchFile() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "testbank-print-XXXXXX").string();
+    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+    dir_ = tmpl;
+  }
+  ~ScratchFile() { std::filesystem::remove_all(dir_); }
+  std::filesystem::path path() const { return dir_ / "PRINTER.TXT"; }
+
+ private:
+  std::filesystem::path dir_;
+};
+
+std::vector<QuestionRecord> ten_thousand_questions() {
+  std::vector<QuestionRecord> records;
+  for (int n = 0; n < 10000; ++n) records.push_back(question(n));
+  return records;
+}
+
+void BM_PrintAll10000ToFile(benchmark::State& state) {
+  const std::vector<QuestionRecord> records = ten_thousand_questions();
+  ScratchFile file;
+  PromptAnswers device({"N"});
+  TextConsole console(device);
+  App app(console, ImageLibrary(), ".", make_printer_port(file.path().string()));
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove(file.path());
+    state.ResumeTiming();
+    print_all(app, records);
+    app.printer.close();  // the job ends: the file is closed
+  }
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file.path()));
+}
+BENCHMARK(BM_PrintAll10000ToFile)->Unit(benchmark::kMillisecond);
+
+// Keeps every write a print-all sends to the printer.
+class CapturingPort : public PrinterPort {
+ public:
+  explicit CapturingPort(std::vector<std::string>& writes) : writes_(writes) {}
+  void open() override {}
+  void write(std::string_view b) override { writes_.emplace_back(b); }
+  void close() override {}
+
+ private:
+  std::vector<std::string>& writes_;
+};
+
+// The writes (one per printed line) of a print-all of the 10,000 questions.
+const std::vector<std::string>& printed_writes() {
+  static const std::vector<std::string> writes = [] {
+    std::vector<std::string> captured;
+    PromptAnswers device({"N"});
+    TextConsole console(device);
+    App app(console, ImageLibrary(), ".", std::make_unique<CapturingPort>(captured));
+    print_all(app, ten_thousand_questions());
+    app.printer.close();
+    return captured;
+  }();
+  return writes;
+}
+
+// The same bytes written without the printing: range(0) 0 to /dev/null, 1 to
+// a new file; range(1) 1 in the same writes as the printing (one a line), 0
+// all in one write.
+void BM_WriteThePrintedBytes(benchmark::State& state) {
+  const std::vector<std::string>& writes = printed_writes();
+  std::string all;
+  for (const std::string& w : writes) all += w;
+  ScratchFile file;
+  const bool to_file = state.range(0) == 1, per_line = state.range(1) == 1;
+  const std::string target = to_file ? file.path().string() : std::string("/dev/null");
+  for (auto _ : state) {
+    if (to_file) {
+      state.PauseTiming();
+      std::filesystem::remove(file.path());
+      state.ResumeTiming();
+    }
+    int fd = ::open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    bool ok = fd >= 0;
+    if (per_line) {
+      for (const std::string& w : writes) ok = ok && ::write(fd, w.data(), w.size()) == static_cast<ssize_t>(w.size());
+    } else {
+      ok = ok && ::write(fd, all.data(), all.size()) == static_cast<ssize_t>(all.size());
+    }
+    if (!ok) state.SkipWithError("write failed");
+    ::close(fd);
+  }
+  state.counters["bytes"] = static_cast<double>(all.size());
+  state.counters["writes"] = per_line ? static_cast<double>(writes.size()) : 1.0;
+}
+BENCHMARK(BM_WriteThePrintedBytes)->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,7 @@
 # then configure and build a Release build into build/.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+JOBS="${TESTBANK_JOBS:-$(nproc)}"  # parallel build and test jobs
 
 # need_packages PKG... : installs the Debian packages that are not installed.
 need_packages() {
@@ -31,15 +32,34 @@ need_build_packages() {
   need_packages pkg-config libcairo2-dev libfreetype-dev fonts-dejavu-core libpaper-dev libcups2-dev
 }
 
-# Builds quietly; on failure the build's output is shown.
-build_testbank() {
-  local tests="$1" log="$ROOT/build/build.log"
-  mkdir -p "$ROOT/build"
-  if ! { cmake -S "$ROOT" -B "$ROOT/build" -DCMAKE_BUILD_TYPE=Release \
-           -DTESTBANK_TESTS="$tests" -DTESTBANK_BENCH="$tests" &&
-         cmake --build "$ROOT/build" -j"$(nproc)"; } >"$log" 2>&1; then
+# build_tree DIR CMAKE_ARGS... : configures and builds DIR quietly; on
+# failure the build's output is shown.
+build_tree() {
+  local dir="$1"; shift
+  local log="$dir/build.log"
+  mkdir -p "$dir"
+  if ! { cmake -S "$ROOT" -B "$dir" "$@" &&
+         cmake --build "$dir" -j"$JOBS"; } >"$log" 2>&1; then
     cat "$log" >&2
     echo "Build failed (log: $log)" >&2
     exit 1
   fi
+}
+
+# The Release build into build/, with or without the tests and benchmarks.
+build_testbank() {
+  local tests="$1"
+  build_tree "$ROOT/build" -DCMAKE_BUILD_TYPE=Release \
+    -DTESTBANK_TESTS="$tests" -DTESTBANK_BENCH="$tests"
+}
+
+# Flags of the sanitized builds: AddressSanitizer and UndefinedBehaviorSanitizer,
+# stopping at the first report.
+SANITIZE_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-halt_on_error=1:detect_leaks=1:abort_on_error=0}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
+
+# The clang++ that builds the fuzz targets (libFuzzer comes with clang).
+clang_cxx() {
+  command -v clang++ || command -v clang++-14 || { echo "clang++ not found" >&2; exit 1; }
 }

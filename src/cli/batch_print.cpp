@@ -166,6 +166,7 @@ PrintOutcome batch_print(const PrintRequest& request, const std::filesystem::pat
   // names printed in turn as one test, then the page numbered.
   OptionAnswers answers(app, request, report, outcome);
   app.state.test.test_title = request.test_title;
+  app.printer.set_job_title(request.test_title);  // a PDF's title, a CUPS job's name
   for (const std::vector<int>& records : runs) print_all(app, answers, bank, records);
   app.state.mode = "#";
   end_page(app, answers);

@@ -5,18 +5,20 @@
 
 namespace testbank {
 
+// A run of slashes is a separator when it is odd, then slashes doubled: the
+// separator first, so a name that begins with '/' is read back whole.
 std::u32string last_category_component(std::u32string_view path) {
   while (!path.empty() && is_white_space(path.back())) path.remove_suffix(1);
   std::u32string component;
-  for (size_t i = 0; i < path.size(); ++i) {
+  for (size_t i = 0; i < path.size();) {
     if (path[i] != U'/') {
-      component += path[i];
-    } else if (i + 1 < path.size() && path[i + 1] == U'/') {
-      component += U'/';
-      ++i;
-    } else {
-      component.clear();
+      component += path[i++];
+      continue;
     }
+    size_t run = 0;
+    while (i < path.size() && path[i] == U'/') ++run, ++i;
+    if (run % 2) component.clear();
+    component.append(run / 2, U'/');
   }
   return component;
 }

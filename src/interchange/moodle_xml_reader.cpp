@@ -123,8 +123,19 @@ bool read_cloze_blank(std::u32string_view inside, ImportItem& item) {
   size_t colon1 = inside.find(U':');
   size_t colon2 = colon1 == std::u32string_view::npos ? colon1 : inside.find(U':', colon1 + 1);
   if (colon2 == std::u32string_view::npos) return false;
+  // Only {N:TYPE:...}, N digits and TYPE capitals, is a blank; other braces are text.
+  for (char32_t c : inside.substr(0, colon1))
+    if (c < U'0' || c > U'9') return false;
   std::string type;
-  for (char32_t c : inside.substr(colon1 + 1, colon2 - colon1 - 1)) type += c < 0x80 ? static_cast<char>(c) : '?';
+  for (char32_t c : inside.substr(colon1 + 1, colon2 - colon1 - 1)) {
+    if ((c < U'A' || c > U'Z') && c != U'_') return false;
+    type += static_cast<char>(c);
+  }
+  if (type.empty()) return false;
+  for (size_t i = colon2; i < inside.size(); ++i) {
+    if (inside[i] == U'\\') ++i;
+    else if (inside[i] == U'{') return false;
+  }
   if (type != "SHORTANSWER" && type != "SA" && type != "MW" && type != "SHORTANSWER_C" && type != "SAC" &&
       type != "MWC") {
     item.refusal = "a cloze question with a " + type + " part cannot be kept";

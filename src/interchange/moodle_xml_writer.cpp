@@ -36,7 +36,7 @@ std::string cloze_answer(std::u32string_view blank) {
     else if (c == '<') out += "&lt;";
     else if (c == '>') out += "&gt;";
     else {
-      if (std::string_view("}~#\\/\"").find(c) != std::string_view::npos) out += '\\';
+      if (std::string_view("{}~#\\/\"").find(c) != std::string_view::npos) out += '\\';
       out += c;
     }
   }
@@ -89,7 +89,10 @@ void write_question(pugi::xml_node quiz, const ExportQuestion& q) {
         add_answer(s, 100, unicode_to_utf8(q.blanks.front()), "moodle_auto_format");
         break;
       }
-      std::string text = html.empty() ? "" : html + " ";
+      // A brace of the text itself is an entity, so no reader takes it for a blank.
+      std::string text;
+      for (char c : html) text += c == '{' ? std::string("&#123;") : c == '}' ? std::string("&#125;") : std::string(1, c);
+      if (!text.empty()) text += " ";
       for (size_t i = 0; i < q.blanks.size(); ++i)
         text += (i ? " " : "") + std::string("{1:SHORTANSWER:=") + cloze_answer(q.blanks[i]) + "}";
       auto c = add_question(quiz, "cloze", q.title);

@@ -23,7 +23,7 @@ constexpr const char* kKeyFileName = "TEMP1";
 constexpr const char* kStoreWhere = "write_question TESTS.REC";
 constexpr const char* kReadWhere = "read_question TESTS.REC";
 constexpr int kHeadLength = 4;          // the bytes the empty test reads
-constexpr int kRecordsPerBlock = 256;   // the most records read at once
+constexpr int kRecordsPerBlock = 256;   // the free-record search reads this many at once
 constexpr int kFirstScanBlock = 4;      // a scan's first read; each next one is 4 times larger
 constexpr int kRecordsPerScanBlock = 1024;  // up to that
 

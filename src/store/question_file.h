@@ -83,7 +83,7 @@ class QuestionFile {
 
 // The reads of one run of the retrieval scan. Records come from blocks read
 // ahead in the direction the scan moves, each block at once under the
-// shared lock, growing from a few records to a few hundred, so a move far
+// shared lock, growing from 4 records to 1,024, so a move far
 // through the bank costs a few large reads. The record area is left exactly
 // as reading each record on its own would leave it. Blocks live only as
 // long as this object: the next run reads the file afresh.

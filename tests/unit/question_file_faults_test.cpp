@@ -157,10 +157,7 @@ TEST_F(StoreFaults, WritersKilledAtRandomMomentsLeaveOldWholeNewOrEmptyRecords) 
       const std::string r = record_read(f, n);
       auto returned = last_returned.find(n);
       if (returned != last_returned.end() && r == returned->second) continue;
-      if (reads_as_empty(r) && (returned == last_returned.end() || n > kOldRecords)) {
-        last_returned.erase(n);  // a new record the kill cut off: free again
-        continue;
-      }
+      if (reads_as_empty(r) && returned == last_returned.end()) continue;  // a new record the kill cut off
       // Otherwise it must be a whole question the killed writer was storing.
       QuestionRecord q = decode_record(*reinterpret_cast<const RecordBytes*>(r.data()));
       int v = std::atoi(q.data_line.c_str());

@@ -48,8 +48,16 @@ trap '' INT QUIT
 exec sleep 600
 SCRIPT
   chmod +x "$WORKDIR/run.sh"
-  tm -u -f /dev/null new-session -d -s testbank -x 80 -y 25 -c "$WORKDIR" \
-    "env TERM=$term $WORKDIR/run.sh"
+  # A new tmux server can lose the race with its own start ("server exited
+  # unexpectedly") on a loaded machine: that start is tried again.
+  local try
+  for try in 1 2 3; do
+    tm -u -f /dev/null new-session -d -s testbank -x 80 -y 25 -c "$WORKDIR" \
+      "env TERM=$term $WORKDIR/run.sh" && return 0
+    tm kill-server 2>/dev/null || true
+    sleep 0.2
+  done
+  fail "tmux did not start"
 }
 
 screen_text() { tm capture-pane -p -t testbank; }

@@ -1,0 +1,119 @@
+#!/usr/bin/env python3
+"""Reads Google Benchmark's JSON output and prints the performance table:
+each figure beside its reference from the same run, and their ratio.
+
+    bench/table.py RESULTS.json
+"""
+import json
+import re
+import sys
+
+# Each row: what is measured, the figure, its reference, the goal.
+# A figure is (benchmark name, what): "time" is the real time per
+# iteration, anything else a counter of that benchmark. Several names may
+# be given for one figure, the first one present counts.
+ROWS = [
+    ("next question 9,000 records away",
+     (["BM_NextQuestion9000RecordsAway"], "time"),
+     "one sequential read of the bank", (["BM_SequentialReadOfTheBank"], "time"), "<= 1.5x"),
+    ('"?" walk over 10,000 questions',
+     (["BM_AllRecordsWalk"], "time"),
+     "print-all printing alone", (["BM_PrintAll10000ToNullPrinter"], "time"), "<= 1.5x"),
+    ("print-all of 10,000 through the scan",
+     (["BM_PrintAll10000ThroughTheScan"], "time"),
+     "print-all printing alone", (["BM_PrintAll10000ToNullPrinter"], "time"), "<= 1.5x"),
+    ("a store into 9,998 questions",
+     (["BM_StoreNewQuestion"], "time"),
+     "read + one record write + sync",
+     (["BM_ReadWriteOneRecordAndSync", "BM_ReadPlusOneRecordWriteAndSync", "BM_StoreFloor"], "time"),
+     "<= 1.2x"),
+    ("bytes for a full screen image",
+     (["BM_FullImageAfterBlankScreen"], "bytes"),
+     "the changed cells",
+     (["BM_FullImageAfterBlankScreen"], ["changed_cell_bytes", "floor_bytes", "cell_bytes"]),
+     "<= 1.15x"),
+    ("idle wake-ups/s at the main menu",
+     (["BM_IdleAtMainMenu", "BM_IdleWakeUpsAtMainMenu"], "wakeups_per_s"),
+     "soft blink's 2/s", None, "0 (2 with soft blink)"),
+    ("idle wake-ups/s at the test set-up",
+     (["BM_IdleAtTestSetUp", "BM_IdleWakeUpsAtTestSetUp"], "wakeups_per_s"),
+     "soft blink's 2/s", None, "0 (2 with soft blink)"),
+    ("print-all of 10,000 to a null destination",
+     (["BM_PrintAll10000ToNullPrinter"], "time"),
+     "the same bytes to /dev/null, one write a line", (["BM_WriteThePrintedBytes/0/1"], "time"), ""),
+    ("print-all of 10,000 to a null destination",
+     (["BM_PrintAll10000ToNullPrinter"], "time"),
+     "the same bytes to /dev/null in one write", (["BM_WriteThePrintedBytes/0/0"], "time"), ""),
+    ("print-all of 10,000 to a file",
+     (["BM_PrintAll10000ToFile"], "time"),
+     "the same bytes to a file, one write a line", (["BM_WriteThePrintedBytes/1/1"], "time"), ""),
+    ("print-all of 10,000 to a file",
+     (["BM_PrintAll10000ToFile"], "time"),
+     "the same bytes to a file in one write", (["BM_WriteThePrintedBytes/1/0"], "time"), ""),
+    ("start-up to the first intro picture",
+     (["BM_StartUpToFirstIntroPicture"], "time"),
+     "starting a trivial program", (["BM_StartUpOfATrivialProgram"], "time"), ""),
+    ("peak memory at the first intro picture",
+     (["BM_StartUpToFirstIntroPicture"], "peak_kb"), "", None, ""),
+    ("peak memory after 100,000 screen moves",
+     (["BM_PeakMemoryOverMoves/100000"], "peak_kb"),
+     "after 1,000 moves", (["BM_PeakMemoryOverMoves/1000"], "peak_kb"), "1.0x (flat)"),
+]
+
+TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+
+
+def figure(benchmarks, spec):
+    """(value, unit) of a figure, or None when it was not measured."""
+    if spec is None:
+        return None
+    names, what = spec
+    whats = what if isinstance(what, list) else [what]
+    for name in names:
+        b = benchmarks.get(name)
+        if b is None or b.get("error_occurred"):
+            continue
+        for w in whats:
+            if w == "time":
+                return b["real_time"] * TO_MS[b.get("time_unit", "ns")], "ms"
+            if w in b:
+                unit = "kB" if w.endswith("_kb") else "/s" if w.endswith("_per_s") else "B"
+                return float(b[w]), unit
+    return None
+
+
+def shown(f):
+    if f is None:
+        return "not measured"
+    value, unit = f
+    if unit == "ms":
+        return f"{value:.3f} ms" if value < 10 else f"{value:.1f} ms"
+    return f"{value:,.0f} {unit}" if unit != "/s" else f"{value:.1f}{unit}"
+
+
+def main():
+    with open(sys.argv[1]) as f:
+        data = json.load(f)
+    # Repetitions are folded to their median when there are any.
+    benchmarks = {}
+    for b in data["benchmarks"]:
+        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+            continue
+        # Google Benchmark's own suffixes are left out of the names.
+        name = re.sub(r"/(manual_time|real_time|iterations:\d+|repeats:\d+)", "", b.get("run_name", b["name"]))
+        benchmarks[name] = b
+    print("| path | figure | reference | reference figure | ratio | goal |")
+    print("|---|---|---|---|---|---|")
+    for label, spec, ref_label, ref_spec, goal in ROWS:
+        f, r = figure(benchmarks, spec), figure(benchmarks, ref_spec)
+        ratio = f"{f[0] / r[0]:.2f}x" if f and r and r[0] else ""
+        print(f"| {label} | {shown(f)} | {ref_label} | {shown(r) if ref_spec else ''} | {ratio} | {goal} |")
+    ctx = data.get("context", {})
+    print()
+    print(f"Measured {ctx.get('date', '')} on {ctx.get('host_name', '')}: "
+          f"{ctx.get('num_cpus', '?')} CPUs at {ctx.get('mhz_per_cpu', '?')} MHz, "
+          "testbank's Release build.")
+
+
+if __name__ == "__main__":
+    main()
