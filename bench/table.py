@@ -15,29 +15,31 @@ import sys
 ROWS = [
     ("next question 9,000 records away",
      (["BM_NextQuestion9000RecordsAway"], "time"),
-     "one sequential read of the bank", (["BM_SequentialReadOfTheBank"], "time"), "<= 1.5x"),
+     "one sequential read of the bank",
+     (["BM_NextQuestion9000RecordsAway_Reference_SequentialReadOfBank", "BM_SequentialReadOfTheBank"], "time"),
+     "<= 1.5x"),
     ('"?" walk over 10,000 questions',
      (["BM_AllRecordsWalk"], "time"),
-     "print-all printing alone", (["BM_PrintAll10000ToNullPrinter"], "time"), "<= 1.5x"),
+     "print-all, the printing alone", (["BM_PrintAll10000ToNullPrinter"], "time"), "<= 1.5x"),
     ("print-all of 10,000 through the scan",
      (["BM_PrintAll10000ThroughTheScan"], "time"),
-     "print-all printing alone", (["BM_PrintAll10000ToNullPrinter"], "time"), "<= 1.5x"),
+     "print-all, the printing alone", (["BM_PrintAll10000ToNullPrinter"], "time"), "<= 1.5x"),
     ("a store into 9,998 questions",
      (["BM_StoreNewQuestion"], "time"),
      "read + one record write + sync",
-     (["BM_ReadWriteOneRecordAndSync", "BM_ReadPlusOneRecordWriteAndSync", "BM_StoreFloor"], "time"),
-     "<= 1.2x"),
-    ("bytes for a full screen image",
-     (["BM_FullImageAfterBlankScreen"], "bytes"),
-     "the changed cells",
-     (["BM_FullImageAfterBlankScreen"], ["changed_cell_bytes", "floor_bytes", "cell_bytes"]),
-     "<= 1.15x"),
+     (["BM_StoreNewQuestion_Reference_ReadBankWriteRecordSync"], "time"), "<= 1.2x"),
+    ("bytes for full screen images, each over the one before",
+     (["BM_EveryImageOverThePrevious"], "bytes"),
+     "the changed cells", (["BM_EveryImageOverThePrevious"], "changed_cell_bytes"), "<= 1.15x"),
     ("idle wake-ups/s at the main menu",
-     (["BM_IdleAtMainMenu", "BM_IdleWakeUpsAtMainMenu"], "wakeups_per_s"),
-     "soft blink's 2/s", None, "0 (2 with soft blink)"),
+     (["BM_IdleAtTheMainMenu"], "wakeups_per_s"),
+     "an idle cat on the same terminal", (["BM_IdleAtTheMainMenu"], "reference_per_s"), "0"),
     ("idle wake-ups/s at the test set-up",
-     (["BM_IdleAtTestSetUp", "BM_IdleWakeUpsAtTestSetUp"], "wakeups_per_s"),
-     "soft blink's 2/s", None, "0 (2 with soft blink)"),
+     (["BM_IdleAtTheTestSetUp"], "wakeups_per_s"),
+     "an idle cat on the same terminal", (["BM_IdleAtTheTestSetUp"], "reference_per_s"), "0"),
+    ("idle wake-ups/s at the intro, soft blink",
+     (["BM_IdleAtTheIntroSoftBlink"], "wakeups_per_s"),
+     "an idle cat on the same terminal", (["BM_IdleAtTheIntroSoftBlink"], "reference_per_s"), "2"),
     ("print-all of 10,000 to a null destination",
      (["BM_PrintAll10000ToNullPrinter"], "time"),
      "the same bytes to /dev/null, one write a line", (["BM_WriteThePrintedBytes/0/1"], "time"), ""),
@@ -106,7 +108,7 @@ def main():
     print("|---|---|---|---|---|---|")
     for label, spec, ref_label, ref_spec, goal in ROWS:
         f, r = figure(benchmarks, spec), figure(benchmarks, ref_spec)
-        ratio = f"{f[0] / r[0]:.2f}x" if f and r and r[0] else ""
+        ratio = f"{f[0] / r[0]:.2f}x" if f and r and r[0] and f[1] != "/s" else ""
         print(f"| {label} | {shown(f)} | {ref_label} | {shown(r) if ref_spec else ''} | {ratio} | {goal} |")
     ctx = data.get("context", {})
     print()

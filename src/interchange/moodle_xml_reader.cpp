@@ -20,6 +20,24 @@ int line_of(std::string_view file, ptrdiff_t offset) {
   return 1 + static_cast<int>(std::count(file.begin(), file.begin() + static_cast<long>(end), '\n'));
 }
 
+// The lines of offsets that only grow, counted once through the file.
+class LineCounter {
+ public:
+  explicit LineCounter(std::string_view file) : file_(file) {}
+  int line_of(ptrdiff_t offset) {
+    size_t end = std::min(file_.size(), static_cast<size_t>(std::max<ptrdiff_t>(offset, 0)));
+    if (end < pos_) return testbank::line_of(file_, offset);
+    line_ += static_cast<int>(std::count(file_.begin() + static_cast<long>(pos_), file_.begin() + static_cast<long>(end), '\n'));
+    pos_ = end;
+    return line_;
+  }
+
+ private:
+  std::string_view file_;
+  size_t pos_ = 0;
+  int line_ = 1;
+};
+
 std::u32string unicode(const char* utf8) {
   auto text = utf8_to_unicode(utf8);
   return text ? *text : std::u32string();
@@ -191,10 +209,12 @@ bool read_cloze_blank(std::u32string_view inside, ImportItem& item) {
 void read_cloze(pugi::xml_node q, ImportItem& item) {
   std::u32string html = unicode(q.child("questiontext").child("text").text().get());
   std::u32string rest;
+  bool no_more_blanks = false;  // no '}' is left: every further '{' is text
   for (size_t i = 0; i < html.size(); ++i) {
-    if (html[i] == U'{') {
+    if (html[i] == U'{' && !no_more_blanks) {
       size_t close = i + 1;
       while (close < html.size() && html[close] != U'}') close += html[close] == U'\\' ? 2 : 1;
+      no_more_blanks = close >= html.size();
       if (close < html.size() && read_cloze_blank(std::u32string_view(html).substr(i + 1, close - i - 1), item)) {
         rest += kBlockMark;
         i = close;
@@ -209,9 +229,9 @@ void read_cloze(pugi::xml_node q, ImportItem& item) {
   else item.kind = ItemKind::fill_in;
 }
 
-ImportItem read_question(pugi::xml_node q, std::string_view file) {
+ImportItem read_question(pugi::xml_node q, LineCounter& lines) {
   ImportItem item;
-  item.line = line_of(file, q.offset_debug());
+  item.line = lines.line_of(q.offset_debug());
   std::string type = q.attribute("type").as_string();
   item.title = q.child("name").child("text").text().get();
   if (type == "category") {
@@ -244,7 +264,8 @@ std::vector<ImportItem> read_moodle_xml(std::string_view file) {
   auto quiz = doc.child("quiz");
   if (!quiz) throw FormatError(1, "no <quiz> element: not a Moodle XML file");
   std::vector<ImportItem> items;
-  for (auto q : quiz.children("question")) items.push_back(read_question(q, file));
+  LineCounter lines(file);
+  for (auto q : quiz.children("question")) items.push_back(read_question(q, lines));
   if (items.empty()) throw FormatError(line_of(file, quiz.offset_debug()), "no questions in the file");
   return items;
 }

@@ -40,8 +40,8 @@ constexpr NamedEntity kEntities[] = {
 // The entity at html[pos] ('&'): its character and length, or 0 when it is
 // not one (the '&' is then text).
 size_t read_entity(std::u32string_view html, size_t pos, char32_t& out) {
-  size_t semi = html.find(U';', pos);
-  if (semi == std::u32string_view::npos || semi - pos > 12 || semi == pos + 1) return 0;
+  size_t semi = html.substr(0, pos + 14).find(U';', pos);  // no entity is longer
+  if (semi == std::u32string_view::npos || semi == pos + 1) return 0;
   std::string name;
   for (size_t i = pos + 1; i < semi; ++i) {
     if (html[i] > 0x7F) return 0;
@@ -113,10 +113,12 @@ std::u32string decode_entities(std::u32string_view html) {
 
 std::u32string html_to_text(std::u32string_view html) {
   std::u32string out;
+  bool no_more_tags = false;  // no '>' is left: every further '<' is text
   for (size_t i = 0; i < html.size(); ++i) {
     char32_t c = html[i];
-    if (c == U'<') {
+    if (c == U'<' && !no_more_tags) {
       size_t end = html.find(U'>', i);
+      no_more_tags = end == std::u32string_view::npos;
       char32_t first = i + 1 < html.size() ? html[i + 1] : U' ';
       bool tag_like = first == U'/' || first == U'!' || first == U'?' ||
                       (first < 0x80 && std::isalpha(static_cast<int>(first)));
