@@ -2,24 +2,44 @@
 // their first field.
 #include <gtest/gtest.h>
 
-#include "print_fixture.h"
 #include "printing/page_buffer.h"
 
 using namespace testbank;
-using namespace testbank::testing;
 
 namespace {
 
 QuestionRecord numbered_question(int n) {
-  return multiple_choice("QUESTION " + std::to_string(n), "", "CHOICE A " + std::to_string(n),
-                         "", "", "A");
+  QuestionRecord q;
+  for (int f = 1; f <= kFieldCount; ++f) q.field(f) = fit_width("", kFieldLayout[f].width);
+  q.database_name = fit_width("MATH", 10);
+  q.question_type = "2";
+  q.line1 = fit_width("QUESTION " + std::to_string(n), 72);
+  q.choice_a = fit_width("CHOICE A " + std::to_string(n), 20);
+  q.answer = fit_width("A", 4);
+  return q;
 }
 
 }  // namespace
 
+TEST(PageBuffer, SlotChosenFromTheCount) {
+  struct Case {
+    const char* count;
+    int slot;
+  };
+  const Case cases[] = {{"", 1},   {"1", 2},  {"2", 3},  {"27", 28}, {"28", 1},
+                        {"29", 1}, {"05", 1}, {" 3", 1}, {"X", 1}};
+  for (const Case& c : cases) {
+    SessionState st;
+    st.buffer.buffer_count = c.count;
+    st.question = numbered_question(c.slot);
+    buffer_question(st);
+    EXPECT_EQ(st.buffer.buffer_count, std::to_string(c.slot)) << "count '" << c.count << "'";
+    EXPECT_EQ(st.buffer.slots[static_cast<size_t>(c.slot)], st.question) << "count '" << c.count << "'";
+  }
+}
+
 TEST(PageBuffer, SlotsFillInTurnAndThe29thGoesToSlot1) {
-  Scenario s;
-  SessionState& st = s.state();
+  SessionState st;
   st.page.question_sheet.number = 8;  // already past the question just printed
   for (int n = 1; n <= 29; ++n) {
     st.question = numbered_question(n);
@@ -36,18 +56,16 @@ TEST(PageBuffer, SlotsFillInTurnAndThe29thGoesToSlot1) {
 }
 
 TEST(PageBuffer, LoadWorkSlotLeavesThePreviousValuesAlone) {
-  Scenario s;
-  SessionState& st = s.state();
-  st.prev = true_false("PREVIOUS");
+  SessionState st;
+  st.prev = numbered_question(99);
   st.buffer.work_slot = numbered_question(24);
   load_work_slot(st);
   EXPECT_EQ(st.question, numbered_question(24));
-  EXPECT_EQ(st.prev, true_false("PREVIOUS"));
+  EXPECT_EQ(st.prev, numbered_question(99));
 }
 
 TEST(PageBuffer, ClearEmptiesTheFirstFieldOfEverySlot) {
-  Scenario s;
-  SessionState& st = s.state();
+  SessionState st;
   st.page.question_sheet.number = 2;
   for (int n = 1; n <= 28; ++n) {
     st.question = numbered_question(n);
