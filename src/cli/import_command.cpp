@@ -1,5 +1,4 @@
 // testbank import: questions of a GIFT or Moodle XML file into the bank.
-#include <csignal>
 #include <ostream>
 
 #include "cli/arguments.h"
@@ -88,8 +87,6 @@ int run_import(CommandContext& context) {
     stored.push_back(&p);
   }
   if (!dry_run && !records.empty()) {
-    // A full disk shows as a failed write, not as the end of the program.
-    std::signal(SIGXFSZ, SIG_IGN);
     QuestionFile bank(".");
     bank.open_question_file();
     auto numbers = bank.store_new_questions(records, kLockWait);

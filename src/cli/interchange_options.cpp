@@ -87,7 +87,7 @@ void write_whole_file(const std::string& path, const std::string& text) {
   }
   std::string temporary = path + ".part";
   int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) fail("writing", temporary);
+  if (fd < 0) fail("writing", path);
   try {
     write_all(fd, text, temporary);
     if (::fsync(fd) < 0) fail("writing", temporary);

@@ -37,17 +37,17 @@ struct Fitter {
   std::string refusal;
 
   // text to CP437 in a field of width; sets the refusal when it does not fit.
-  std::string field(std::u32string_view text, size_t width, const char* what) {
+  std::string field(std::u32string_view text, size_t width, const std::string& what) {
     if (!refusal.empty()) return {};
     if (text.size() > width) {
-      refusal = std::string(what) + " is longer than " + std::to_string(width) + " characters";
+      refusal = what + " is longer than " + std::to_string(width) + " characters";
       return {};
     }
     char32_t bad = 0;
     auto bytes = unicode_to_cp437_text(text, bad);
     if (!bytes) {
       std::string shown = bad < 0x110000 ? "'" + unicode_to_utf8(std::u32string(1, bad)) + "' (" + hex_of(bad) + ")" : hex_of(bad);
-      refusal = std::string(what) + " holds " + shown + ", which code page 437 cannot hold";
+      refusal = what + " holds " + shown + ", which code page 437 cannot hold";
       return {};
     }
     return *bytes;
@@ -164,7 +164,10 @@ std::vector<PlannedQuestion> plan_import(const std::vector<ImportItem>& items,
       std::string db_name;
       if (name) db_name = *name;
       else if (!category) fit.refusal = "no category names its data base (give --name NAME)";
-      else db_name = fit.field(*category, kNameWidth, "the category name");
+      else {
+        db_name = fit.field(*category, kNameWidth, "the category name '" + unicode_to_utf8(*category) + "'");
+        if (!fit.refusal.empty()) fit.refusal += " (give --name NAME)";
+      }
       QuestionRecord r = fit_record(item, db_name, data_line, fit);
       // A name whose first bytes are zero would read back as an empty record.
       if (fit.refusal.empty() && encode_record(r)[0] == 0 && encode_record(r)[1] == 0 && encode_record(r)[2] == 0)

@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -98,6 +99,11 @@ void read_true_false(pugi::xml_node q, ImportItem& item) {
     if (w != 0 && w != 100) return partial_credit(item, w);
     if (w == 100) {
       std::string text = unicode_to_utf8(trimmed(unicode(answer.child("text").text().get())));
+      for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (text != "true" && text != "false") {
+        item.refusal = "the right answer of a true/false question is neither true nor false";
+        return;
+      }
       item.truth = text == "true";
       ++right;
     }

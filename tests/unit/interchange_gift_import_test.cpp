@@ -109,7 +109,7 @@ TEST(GiftImport, NamesComeFromTheCategoryOrFromTheNameGiven) {
                         "$CATEGORY: $course$/top/A//B\n\n::c::y {F}\n\n::d::A data line with no question\n");
   ASSERT_EQ(plan.size(), 4u);
   EXPECT_EQ(plan[0].refusal, "no category names its data base (give --name NAME)");
-  EXPECT_EQ(plan[1].refusal, "the category name is longer than 10 characters");
+  EXPECT_EQ(plan[1].refusal, "the category name 'ELEVENCHARS' is longer than 10 characters (give --name NAME)");
   EXPECT_EQ(plan[2].record->database_name, "A/B       ");
   EXPECT_TRUE(plan[3].skipped);
   EXPECT_EQ(plan[3].line, 11);
