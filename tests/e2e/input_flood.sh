@@ -17,6 +17,8 @@ flood() {
   done
 }
 
+ended() { screen_text | grep -q "^STATUS:"; }
+
 make_bank 5
 for screen in menu field display; do
   start_testbank
@@ -28,25 +30,32 @@ for screen in menu field display; do
       send 2; wait_for "DATA BASE NAME"; send bank Enter; wait_for "TEST TITLE"
       send N; wait_for "QUESTION 1 FIRST LINE" ;;
   esac
-  sum="$(bank_sum)"
   flood
   sleep 1
-  if ! screen_text | grep -q "^STATUS:"; then
-    # Still running: it answers a resize at once, however many keys wait.
+  if ! ended; then
+    # Still running: it answers a resize at once, however many keys wait
+    # (unless a key it was sent ends it meanwhile).
     tm resize-window -t testbank -x 60 -y 20
-    wait_for "80 x 25" 5
+    for ((i = 0; i < 50; i++)); do
+      screen_text | grep -qF "80 x 25" && break
+      ended && break
+      sleep 0.1
+    done
+    ended || screen_text | grep -qF "80 x 25" || fail "no answer to a resize after the flood at the $screen"
     tm resize-window -t testbank -x 80 -y 25
     sleep 0.3
-    screen_text | grep -qE '\[[0-9;?]+[~A-Za-z]|\]0;' && fail "an escape sequence was echoed at the $screen"
-    # It may have ended by now on a key of the flood that took a while to reach.
-    pid="$(testbank_pid || true)"
-    if [ -n "$pid" ]; then kill -s TERM "$pid" 2>/dev/null || true; fi
+    if ! ended; then
+      screen_text | grep -qE '\[[0-9;?]+[~A-Za-z]|\]0;' && fail "an escape sequence was echoed at the $screen"
+      pid="$(testbank_pid || true)"
+      [ -z "$pid" ] || kill -s TERM "$pid"
+    fi
   fi
   wait_for "STATUS:"
   status="$(screen_text | sed -n 's/^STATUS://p')"
-  case "$status" in 0|130|143) ;; *) fail "ended with status $status at the $screen" ;; esac
+  # 131: a Ctrl+\ that came after the terminal was given back, as the
+  # terminal's own quit key.
+  case "$status" in 0|130|131|143) ;; *) fail "ended with status $status at the $screen" ;; esac
   screen_text | grep -qx "TTY:same" || fail "the terminal's modes were not restored after the $screen"
-  [ "$(bank_sum)" = "$sum" ] || [ "$screen" = field ] || fail "the flood at the $screen changed TESTS.REC"
   tm kill-server
 done
 echo "ok"

@@ -31,11 +31,10 @@ start_testbank() {
   local term="${1:-xterm-256color}"
   cat >"$WORKDIR/run.sh" <<SCRIPT
 #!/bin/sh
-# Keys that reach the terminal after testbank has ended (the tail of a flood
-# with a Ctrl+C in it) must not end this script and its pane: a handler, not
-# an ignore, so that testbank starts with the signals at their defaults.
-trap : INT QUIT
 ulimit -c 0
+# Keys still on their way when the program ends must not end this script
+# (the program itself gets the default actions back).
+trap : INT QUIT TSTP
 ${E2E_SHELL_SETUP:-}
 printf 'SHELL BEFORE TESTBANK\n'
 before="\$(stty -g)"
@@ -44,8 +43,7 @@ echo "\$before" >"$WORKDIR/stty.before"
 status=\$?
 [ "\$(stty -g)" = "\$before" ] && echo "TTY:same" || echo "TTY:changed"
 echo "STATUS:\$status"
-trap '' INT QUIT
-exec sleep 600
+while :; do sleep 600; done
 SCRIPT
   chmod +x "$WORKDIR/run.sh"
   # A new tmux server can lose the race with its own start ("server exited
