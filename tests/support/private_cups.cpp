@@ -49,10 +49,10 @@ PrivateCups::PrivateCups() {
     std::filesystem::create_directories(dir_ / sub);
   socket_ = (dir_ / "cups.sock").string();
   std::string d = dir_.string();
-  write_file(dir_ / "etc/cupsd.conf",
-             "Listen " + socket_ + "\nLogLevel warn\nBrowsing Off\nWebInterface No\n"
-             "DefaultAuthType None\n<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-             "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
+  conf_ = "Listen " + socket_ + "\nLogLevel warn\nBrowsing Off\nWebInterface No\n"
+          "DefaultAuthType None\n<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+          "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";
+  write_file(dir_ / "etc/cupsd.conf", conf_);
   write_file(dir_ / "etc/cups-files.conf",
              "ServerRoot " + d + "/etc\nRequestRoot " + d + "/spool\nCacheDir " + d +
                  "/cache\nStateDir " + d + "/state\nTempDir " + d + "/tmp\nErrorLog " + d +
@@ -62,6 +62,9 @@ PrivateCups::PrivateCups() {
   // since it keeps the server it found first.
   ::setenv("CUPS_SERVER", socket_.c_str(), 1);
   cupsSetServer(socket_.c_str());
+  // cupsd and lpadmin live in /usr/sbin, which a user's PATH may lack.
+  std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+  if (path.find("/usr/sbin") == std::string::npos) ::setenv("PATH", (path + ":/usr/sbin").c_str(), 1);
 
   listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in addr{};
@@ -120,6 +123,12 @@ void PrivateCups::stop() {
   ::waitpid(pid_, &status, 0);
   pid_ = -1;
   ::unlink(socket_.c_str());
+}
+
+bool PrivateCups::restart_with(const std::string& conf_lines) {
+  stop();
+  write_file(dir_ / "etc/cupsd.conf", conf_ + conf_lines);
+  return start();
 }
 
 bool PrivateCups::command(const std::string& line) {

@@ -26,6 +26,8 @@ class PrivateCups {
 
   bool start();
   void stop();
+  // Restarts the server with these extra lines in cupsd.conf ("" for none).
+  bool restart_with(const std::string& conf_lines);
   // lpadmin and the other CUPS commands, run against this server.
   bool command(const std::string& line);
   // A raw queue whose device is the test's socket.
@@ -42,6 +44,7 @@ class PrivateCups {
   void listen_for_jobs();
   std::filesystem::path dir_;
   std::string socket_;
+  std::string conf_;
   pid_t pid_ = -1;
   int listener_ = -1;
   int port_ = 0;

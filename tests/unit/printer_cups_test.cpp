@@ -66,10 +66,25 @@ class Cups : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!cups_.failure().empty()) GTEST_SKIP() << "no private CUPS server: " << cups_.failure();
-    ASSERT_TRUE(cups_.add_queue("office", true));
+    ASSERT_TRUE(cups_.add_queue("office", default_queue_));
   }
   PrivateCups cups_;
+  bool default_queue_ = true;
 };
+
+class CupsWithoutDefault : public Cups {
+ protected:
+  CupsWithoutDefault() { default_queue_ = false; }
+};
+
+TEST_F(CupsWithoutDefault, TheDefaultQueueIsAFaultUntilOneIsSet) {
+  PrinterChannel printer(make_printer_port("cups:", ".", "a4"));
+  print_test(printer);
+  EXPECT_EQ(failure_of(printer), "Device unavailable: no default CUPS queue");
+  ASSERT_TRUE(cups_.command("lpadmin -d office"));
+  EXPECT_EQ(failure_of(printer), "");
+  EXPECT_EQ(cups_.jobs(1).size(), 1u);
+}
 
 TEST_F(Cups, AJobIsThePdfOfItsPagesNamedWithTheTestTitle) {
   for (const char* destination : {"cups:office", "cups:"}) {
@@ -124,6 +139,10 @@ TEST_F(Cups, AFaultNamesItsCauseAndTheJobSentAgainPrintsOnce) {
        [&] { cups_.command("cupsaccept office"); }, "Device unavailable: CUPS queue office rejects jobs"},
       {"an unknown queue", "cups:annex", [] {}, [&] { ASSERT_TRUE(cups_.add_queue("annex")); },
        "Device unavailable: no CUPS queue annex"},
+      // The server takes the job but not its document: the job fails and is
+      // cancelled, so nothing of it is printed.
+      {"a job that fails", "cups:office", [&] { ASSERT_TRUE(cups_.restart_with("MaxRequestSize 2k\n")); },
+       [&] { ASSERT_TRUE(cups_.restart_with("")); }, "Device fault: the CUPS job failed: "},
   };
   std::size_t printed = 0;
   for (const Case& c : cases) {
