@@ -55,7 +55,9 @@ for screen in menu field display; do
   # 131: a Ctrl+\ that came after the terminal was given back, as the
   # terminal's own quit key.
   case "$status" in 0|130|131|143) ;; *) fail "ended with status $status at the $screen" ;; esac
-  screen_text | grep -qx "TTY:same" || fail "the terminal's modes were not restored after the $screen"
+  # Bytes that came after the program ended may be echoed by the terminal
+  # itself until the script turns echo off, on the line before TTY:same.
+  screen_text | grep -q "TTY:same$" || fail "the terminal's modes were not restored after the $screen"
   tm kill-server
 done
 echo "ok"

@@ -41,7 +41,9 @@ before="\$(stty -g)"
 echo "\$before" >"$WORKDIR/stty.before"
 "$TESTBANK_BIN"
 status=\$?
-[ "\$(stty -g)" = "\$before" ] && echo "TTY:same" || echo "TTY:changed"
+after="\$(stty -g)"
+stty -echo -isig  # keys that come later are not echoed into the lines below
+[ "\$after" = "\$before" ] && echo "TTY:same" || echo "TTY:changed"
 echo "STATUS:\$status"
 while :; do sleep 600; done
 SCRIPT
