@@ -5,16 +5,22 @@
 // QuestionFile objects exclude each other in two processes or two threads.
 // A file system that has no locks (some network drives answer "no locks
 // available") is used without them, as before locking existed.
+#include <chrono>
 
 namespace testbank {
 
 enum class LockKind { shared, exclusive };
 
+// How long a store or a read waits for a lock another program holds
+// before it gives up with "Locked by another program".
+inline constexpr std::chrono::milliseconds kDefaultLockWait{30000};
+
 class FileLock {
  public:
-  // Waits for the lock; throws the run-time failure for any error other
-  // than ENOLCK, naming where.
-  FileLock(int fd, LockKind kind, const char* where);
+  // Waits at most wait for the lock; throws the run-time failure when it
+  // is still held elsewhere then ("Locked by another program") and for any
+  // error other than ENOLCK, naming where.
+  FileLock(int fd, LockKind kind, std::chrono::milliseconds wait, const char* where);
   ~FileLock();
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;

@@ -3,11 +3,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <thread>
 #include <utility>
 
 #include "base/runtime_failure.h"
 #include "store/file_io.h"
+#include "store/file_lock.h"
 #include "store/question_file.h"
 
 namespace testbank {
@@ -19,37 +19,6 @@ using namespace store_io;
 constexpr const char* kWhere = "store_new_questions TESTS.REC";
 constexpr int kHeadLength = 4;  // the bytes the empty test reads
 
-// The exclusive lock on the whole file, waited for no longer than wait. A
-// file system without locks is used without, as QuestionFile does.
-class TimedLock {
- public:
-  TimedLock(int fd, std::chrono::milliseconds wait) : fd_(fd) {
-    auto deadline = std::chrono::steady_clock::now() + wait;
-    while (!set(F_WRLCK)) {
-      if (errno == ENOLCK) return;
-      if (errno != EAGAIN && errno != EACCES && errno != EINTR) fail(kWhere);
-      if (std::chrono::steady_clock::now() >= deadline) throw RuntimeFailure("Locked by another program", kWhere);
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    held_ = true;
-  }
-  ~TimedLock() {
-    if (held_) set(F_UNLCK);
-  }
-  TimedLock(const TimedLock&) = delete;
-  TimedLock& operator=(const TimedLock&) = delete;
-
- private:
-  bool set(short type) {
-    struct flock l {};
-    l.l_type = type;
-    l.l_whence = SEEK_SET;  // the whole file, however long it grows
-    return ::fcntl(fd_, F_OFD_SETLK, &l) == 0;
-  }
-  int fd_;
-  bool held_ = false;
-};
-
 bool empty_head(const RecordBytes& r) {
   return r[0] == 0 && r[1] == 0 && r[2] == 0 && (r[3] == 0 || static_cast<unsigned char>(r[3]) == 0x80);
 }
@@ -59,7 +28,7 @@ bool empty_head(const RecordBytes& r) {
 std::vector<int> QuestionFile::store_new_questions(const std::vector<QuestionRecord>& records,
                                                    std::chrono::milliseconds lock_wait) {
   FileSizeSignalHeld size_limit;
-  TimedLock lock(fd_, lock_wait);
+  FileLock lock(fd_, LockKind::exclusive, lock_wait, kWhere);
   if (journal_.present()) journal_.recover(fd_, kWhere);
   const off_t old_size = file_size(fd_);
   std::vector<std::pair<int, RecordBytes>> written;  // each record's bytes before

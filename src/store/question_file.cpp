@@ -62,13 +62,13 @@ void QuestionFile::open_question_file() {
 }
 
 void QuestionFile::recover_unlocked_write(const char* where) {
-  FileLock lock(fd_, LockKind::exclusive, where);
+  FileLock lock(fd_, LockKind::exclusive, lock_wait_, where);
   journal_.recover(fd_, where);
 }
 
 void QuestionFile::read_locked(char* buf, std::size_t size, off_t offset, const char* where) {
   for (;;) {
-    FileLock lock(fd_, LockKind::shared, where);
+    FileLock lock(fd_, LockKind::shared, lock_wait_, where);
     // Under the shared lock no writer is at work: a journal there was left
     // by one that stopped, and its record is put right before it is read.
     if (!lock.held() || !journal_.present()) {
@@ -147,7 +147,7 @@ void QuestionFile::write_journaled(int n, const char* where) {
 
 int QuestionFile::store_new_question(const QuestionRecord& record) {
   FileSizeSignalHeld size_limit;
-  FileLock lock(fd_, LockKind::exclusive, kStoreWhere);
+  FileLock lock(fd_, LockKind::exclusive, lock_wait_, kStoreWhere);
   if (journal_.present()) journal_.recover(fd_, kStoreWhere);
   int n = find_free_record();
   if (n == 0) return 0;
@@ -162,7 +162,7 @@ int QuestionFile::store_new_question(const QuestionRecord& record) {
 
 void QuestionFile::store_changed_question(int n, const QuestionRecord& record) {
   FileSizeSignalHeld size_limit;
-  FileLock lock(fd_, LockKind::exclusive, kStoreWhere);
+  FileLock lock(fd_, LockKind::exclusive, lock_wait_, kStoreWhere);
   if (journal_.present()) journal_.recover(fd_, kStoreWhere);
   area_ = encode_record(record);
   write_journaled(n, kStoreWhere);

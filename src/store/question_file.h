@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "store/question_record.h"
+#include "store/file_lock.h"
 #include "store/undo_journal.h"
 
 namespace testbank {
@@ -32,6 +33,9 @@ class QuestionFile {
   // write that an earlier run left unfinished is put right first.
   void open_question_file();
   bool is_open() const { return fd_ >= 0; }
+  // How long stores and reads wait for a lock that another program holds
+  // before they fail with "Locked by another program" (30 s unless set).
+  void set_lock_wait(std::chrono::milliseconds wait) { lock_wait_ = wait; }
   // Reads record n into the record area; past the end it holds 354 zero bytes.
   void read_question(int n);
   // The record area's first four bytes, as a single-precision number, are zero.
@@ -76,6 +80,7 @@ class QuestionFile {
   std::filesystem::path dir_;
   UndoJournal journal_;
   int fd_ = -1;
+  std::chrono::milliseconds lock_wait_ = kDefaultLockWait;
   RecordBytes area_{};
   std::vector<char> block_;       // the free-record search's read block
   std::vector<char> scan_block_;  // the scan's, kept by ScanReads

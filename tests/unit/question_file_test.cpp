@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -410,6 +411,47 @@ TEST_F(QuestionFileTest, TwoThreadsWithTheirOwnFilesNeverShareARecord) {
   a.join();
   b.join();
   expect_each_question_once(bytes(), kEach);
+}
+
+}  // namespace
+
+namespace {
+
+// Another open file of the bank (as another program would have) holds a
+// lock on it that it never lets go: stores and reads give up after their
+// wait with a clear failure instead of waiting for ever, and change nothing.
+TEST_F(QuestionFileTest, ALockHeldElsewhereEndsTheWaitWithAFailureAndChangesNothing) {
+  using namespace std::chrono_literals;
+  write_bytes(bank(2));
+  struct Case {
+    const char* what;
+    short held;
+    std::function<void(QuestionFile&)> act;
+  } cases[] = {
+      {"a new question", F_RDLCK, [](QuestionFile& f) { f.store_new_question(question("X")); }},
+      {"a changed question", F_RDLCK, [](QuestionFile& f) { f.store_changed_question(1, question("X")); }},
+      {"a read", F_WRLCK, [](QuestionFile& f) { f.read_question(1); }},
+  };
+  for (const auto& c : cases) {
+    int other = ::open(rec().c_str(), O_RDWR);
+    struct flock l {};
+    l.l_type = c.held;
+    l.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &l), 0);
+    QuestionFile f(dir);
+    f.set_lock_wait(100ms);
+    f.open_question_file();
+    try {
+      c.act(f);
+      ADD_FAILURE() << c.what << " went ahead under another's lock";
+    } catch (const RuntimeFailure& failure) {
+      EXPECT_EQ(failure.message, "Locked by another program") << c.what;
+    }
+    EXPECT_EQ(bytes(), bank(2)) << c.what;
+    ::close(other);
+    EXPECT_NO_THROW(c.act(f)) << c.what << " once the lock is let go";
+    write_bytes(bank(2));
+  }
 }
 
 }  // namespace
