@@ -29,7 +29,7 @@ std::vector<int> QuestionFile::store_new_questions(const std::vector<QuestionRec
                                                    std::chrono::milliseconds lock_wait) {
   FileSizeSignalHeld size_limit;
   FileLock lock(fd_, LockKind::exclusive, lock_wait, kWhere);
-  if (journal_.present()) journal_.recover(fd_, kWhere);
+  if (lock.held() && journal_.present()) journal_.recover(fd_, kWhere);
   const off_t old_size = file_size(fd_);
   std::vector<std::pair<int, RecordBytes>> written;  // each record's bytes before
   std::vector<int> numbers;
@@ -45,7 +45,7 @@ std::vector<int> QuestionFile::store_new_questions(const std::vector<QuestionRec
       if (n > kLastSearchedRecord) break;
       written.emplace_back(n, old);
       area_ = encode_record(record);
-      if (head_straddles_page(n)) {
+      if (lock.held() && head_straddles_page(n)) {
         write_journaled(n, kWhere);  // the old record kept until this one is whole
       } else {
         // The first four bytes last: a record cut short reads as empty.

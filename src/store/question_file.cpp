@@ -61,9 +61,11 @@ void QuestionFile::open_question_file() {
   if (journal_.present()) recover_unlocked_write(where);
 }
 
+// Without locks a journal may belong to a writer still at work, whose
+// record it would take back after its store returned: it is left alone.
 void QuestionFile::recover_unlocked_write(const char* where) {
   FileLock lock(fd_, LockKind::exclusive, lock_wait_, where);
-  journal_.recover(fd_, where);
+  if (lock.held()) journal_.recover(fd_, where);
 }
 
 void QuestionFile::read_locked(char* buf, std::size_t size, off_t offset, const char* where) {
@@ -148,11 +150,11 @@ void QuestionFile::write_journaled(int n, const char* where) {
 int QuestionFile::store_new_question(const QuestionRecord& record) {
   FileSizeSignalHeld size_limit;
   FileLock lock(fd_, LockKind::exclusive, lock_wait_, kStoreWhere);
-  if (journal_.present()) journal_.recover(fd_, kStoreWhere);
+  if (lock.held() && journal_.present()) journal_.recover(fd_, kStoreWhere);
   int n = find_free_record();
   if (n == 0) return 0;
   area_ = encode_record(record);
-  if (head_straddles_page(n)) {
+  if (lock.held() && head_straddles_page(n)) {
     write_journaled(n, kStoreWhere);
   } else {
     write_head_last(n, kStoreWhere);
@@ -163,9 +165,15 @@ int QuestionFile::store_new_question(const QuestionRecord& record) {
 void QuestionFile::store_changed_question(int n, const QuestionRecord& record) {
   FileSizeSignalHeld size_limit;
   FileLock lock(fd_, LockKind::exclusive, lock_wait_, kStoreWhere);
-  if (journal_.present()) journal_.recover(fd_, kStoreWhere);
+  if (lock.held() && journal_.present()) journal_.recover(fd_, kStoreWhere);
   area_ = encode_record(record);
-  write_journaled(n, kStoreWhere);
+  // Without locks no journal is kept (another program could not tell it
+  // from one left by a writer that stopped): written as before locking.
+  if (lock.held()) {
+    write_journaled(n, kStoreWhere);
+  } else {
+    write_head_last(n, kStoreWhere);
+  }
 }
 
 // TEMP1 is written under a name of this process's own and renamed into

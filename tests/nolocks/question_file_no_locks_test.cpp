@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "store/question_file.h"
+#include "store/undo_journal.h"
 
 namespace {
 
@@ -81,6 +82,47 @@ TEST(NoLocks, StoresAndReadsGoOnWithoutTheLock) {
   ss << in.rdbuf();
   EXPECT_EQ(ss.str().size(), 2u * kRecordSize);
   EXPECT_FALSE(std::filesystem::exists(dir / "TESTS.JNL"));
+  std::filesystem::remove_all(dir);
+}
+
+// Another program on the same drive has written its changed question and
+// not yet removed its journal: without locks nothing tells that writer from
+// one that was killed, so opening, reading and storing here must leave its
+// record alone (taking it back would lose a question whose SAVED showed).
+TEST(NoLocks, AJournalOfAnotherWriterIsNeverTakenBack) {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "nolocks-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+  const std::filesystem::path dir = tmpl;
+  QuestionRecord q;
+  q.database_name = "HISTORY";
+  q.question_type = "1";
+  q.line1 = "Old text";
+  q.answer = "T";
+  const RecordBytes old_bytes = encode_record(q);
+  q.line1 = "New text";
+  const RecordBytes new_bytes = encode_record(q);
+  {
+    std::ofstream(dir / "TESTS.REC", std::ios::binary).write(old_bytes.data(), kRecordSize);
+    int fd = ::open((dir / "TESTS.REC").c_str(), O_RDWR);
+    UndoJournal(dir).save(fd, 1, "test");
+    ASSERT_EQ(::pwrite(fd, new_bytes.data(), kRecordSize, 0), static_cast<ssize_t>(kRecordSize));
+    ::close(fd);
+  }
+  auto record_1 = [&] {
+    std::ifstream in(dir / "TESTS.REC", std::ios::binary);
+    std::string b(kRecordSize, '\0');
+    in.read(b.data(), kRecordSize);
+    return b;
+  };
+  const std::string written(new_bytes.data(), kRecordSize);
+  QuestionFile f(dir);
+  f.open_question_file();
+  EXPECT_EQ(record_1(), written) << "taken back when the bank was opened";
+  f.read_question(1);
+  EXPECT_EQ(f.record().line1.substr(0, 8), "New text");
+  EXPECT_EQ(f.store_new_question(q), 2);
+  f.store_changed_question(2, q);
+  EXPECT_EQ(record_1(), written) << "taken back by a store";
   std::filesystem::remove_all(dir);
 }
 
