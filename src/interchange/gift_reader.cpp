@@ -188,20 +188,27 @@ void classify_answers(std::u32string_view block, ImportItem& item, bool html) {
     return;
   }
   bool feedback = false, choice = false;
+  for (const auto& a : answers) choice |= a.mark == U'~';
   for (auto& a : answers) {
-    if (find_unescaped(a.text, U"->", 0) != std::u32string::npos) {
+    // A '~' makes the block multiple choice, whatever arrows its choices hold.
+    if (!choice && find_unescaped(a.text, U"->", 0) != std::u32string::npos) {
       item.refusal = "matching questions cannot be kept";
       return;
     }
     feedback |= a.feedback;
-    choice |= a.mark == U'~';
     a.text = trimmed(unescape(a.text));
   }
   if (feedback) item.warnings.push_back("feedback dropped");
   if (choice) {
-    // Choices are in the question's format; a short answer is always plain.
+    // A choice is in the question's format unless it names its own; a short
+    // answer is always plain.
     item.kind = ItemKind::multiple_choice;
-    for (auto& a : answers) item.answers.push_back({html ? html_to_text(a.text) : a.text, a.weight});
+    for (auto& a : answers) {
+      std::u32string_view prefix = gift_format_prefix(a.text);
+      bool choice_html = prefix.empty() ? html : upper_ascii(prefix) == "[HTML]";
+      std::u32string text = trimmed(std::u32string_view(a.text).substr(prefix.size()));
+      item.answers.push_back({choice_html ? html_to_text(text) : text, a.weight});
+    }
     return;
   }
   if (answers.front().weight != 100) {
@@ -217,13 +224,6 @@ void classify_answers(std::u32string_view block, ImportItem& item, bool html) {
     item.warnings.push_back("other right answers dropped, \"" + unicode_to_utf8(kept) + "\" kept");
 }
 
-bool starts_with_prefix(std::u32string_view s, std::u32string_view prefix) {
-  if (s.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i)
-    if (std::tolower(static_cast<int>(s[i] < 0x80 ? s[i] : 0)) != static_cast<int>(prefix[i])) return false;
-  return true;
-}
-
 ImportItem read_question(const Block& block, std::u32string_view text) {
   ImportItem item;
   item.line = block.line;
@@ -236,14 +236,9 @@ ImportItem read_question(const Block& block, std::u32string_view text) {
     pos = close + 2;
   }
   while (pos < text.size() && is_white_space(text[pos])) ++pos;
-  bool html = false;
-  for (std::u32string_view prefix : {U"[html]", U"[plain]", U"[markdown]", U"[moodle]"}) {
-    if (starts_with_prefix(text.substr(pos), prefix)) {
-      html = prefix == U"[html]";
-      pos += prefix.size();
-      break;
-    }
-  }
+  std::u32string_view prefix = gift_format_prefix(text.substr(pos));
+  bool html = upper_ascii(prefix) == "[HTML]";
+  pos += prefix.size();
   std::u32string body;
   int blocks = 0;
   std::u32string answer_block;

@@ -25,9 +25,21 @@ std::string gift_text(std::u32string_view text, bool html) {
 // prefix stays part of it.
 std::string format_prefix(bool html, std::u32string_view first) {
   if (html) return "[html]";
-  for (std::u32string_view p : {U"[html]", U"[plain]", U"[markdown]", U"[moodle]"})
-    if (first.substr(0, p.size()) == p) return "[plain]";
-  return "";
+  return gift_format_prefix(first).empty() ? "" : "[plain]";
+}
+
+// A choice names its format only when its text starts like a prefix.
+std::string choice_text(std::u32string_view choice, bool html) {
+  std::string prefix = gift_format_prefix(choice).empty() ? "" : html ? "[html]" : "[plain]";
+  return prefix + gift_text(choice, html);
+}
+
+// The mark of a choice or a short answer; a text that starts with '%' would
+// read as a weight, so its own weight goes first.
+std::string answer_mark(bool right, bool short_answer, const std::string& text) {
+  if (text.empty() || text[0] != '%') return right ? "=" : "~";
+  if (short_answer) return "=%100%";
+  return right ? "~%100%" : "~%0%";
 }
 
 std::string question_text(const ExportQuestion& q, bool html) {
@@ -44,12 +56,15 @@ std::string answer_block(const ExportQuestion& q, bool html) {
       std::string block = "{";
       for (int i = 0; i < 3; ++i) {
         if (i) block += ' ';
-        block += (i == q.right ? "=" : "~") + gift_text(q.choices[static_cast<size_t>(i)], html);
+        std::string text = choice_text(q.choices[static_cast<size_t>(i)], html);
+        block += answer_mark(i == q.right, false, text) + text;
       }
       return block + "}";
     }
-    default:
-      return "{=" + escaped(unicode_to_utf8(q.blanks.front())) + "}";
+    default: {
+      std::string text = escaped(unicode_to_utf8(q.blanks.front()));
+      return "{" + answer_mark(true, true, text) + text + "}";
+    }
   }
 }
 
@@ -82,6 +97,8 @@ std::string write_gift(const std::vector<NumberedRecord>& records, std::vector<S
     if (q && q->kind == ItemKind::fill_in && q->blanks.size() > 1)
       reason = "fill in the blanks with " + std::to_string(q->blanks.size()) +
                " blanks cannot be written in GIFT: export it with --format xml";
+    else if (q && q->kind == ItemKind::fill_in && q->blanks.front().find(U"->") != std::u32string::npos)
+      reason = "a blank holding '->' reads as matching in GIFT: export it with --format xml";
     if (!reason.empty()) {
       skipped.push_back({stored.number, record_title(stored), reason});
       continue;

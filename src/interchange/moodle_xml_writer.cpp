@@ -76,7 +76,9 @@ void write_question(pugi::xml_node quiz, const ExportQuestion& q) {
       add_text(m, "questiontext", html, "html");
       add_value(m, "single", "true");
       add_value(m, "shuffleanswers", "0");
-      add_value(m, "answernumbering", "ABC");
+      // Capital letters, as the printed test numbers the choices; "ABCD" is
+      // the name Moodle reads for that style.
+      add_value(m, "answernumbering", "ABCD");
       for (int i = 0; i < 3; ++i)
         add_answer(m, i == q.right ? 100 : 0, html_line(q.choices[static_cast<size_t>(i)]), "html");
       break;

@@ -162,6 +162,13 @@ std::u32string collapse_white_space(std::u32string_view text) {
   return out;
 }
 
+std::u32string_view gift_format_prefix(std::u32string_view text) {
+  for (std::u32string_view prefix : {U"[html]", U"[plain]", U"[markdown]", U"[moodle]"})
+    if (text.size() >= prefix.size() && lower_ascii(text.substr(0, prefix.size())) == lower_ascii(prefix))
+      return text.substr(0, prefix.size());
+  return {};
+}
+
 std::string html_line(std::u32string_view line) {
   std::string out;
   for (size_t i = 0; i < line.size(); ++i) {

@@ -26,6 +26,10 @@ std::u32string decode_entities(std::u32string_view html);
 // hard spaces become plain spaces.
 std::u32string collapse_white_space(std::u32string_view text);
 
+// The format prefix a GIFT text starts with ("[html]", "[plain]",
+// "[markdown]" or "[moodle]", in any case), or an empty view.
+std::u32string_view gift_format_prefix(std::u32string_view text);
+
 // For writing: a line's text as HTML (& < > escaped) in which every space
 // that collapse_white_space would take away is &nbsp;.
 std::string html_line(std::u32string_view line);

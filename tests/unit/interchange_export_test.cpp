@@ -41,6 +41,15 @@ TEST(InterchangeExport, GiftHasACategoryPerNameADescriptionPerDataLineAndOneLine
   EXPECT_EQ(skipped[1].reason, "the question was saved without a kind");
 }
 
+TEST(InterchangeExport, AShortAnswerWithAnArrowIsLeftToXml) {
+  // "=a->b" is a pair of a matching question to every GIFT reader.
+  std::vector<SkippedQuestion> skipped;
+  EXPECT_EQ(write_gift({stored(3, "MAP", "3", "", "Where to?", "", "", {}, {"x->y", "", ""})}, skipped),
+            "// Questions exported by testbank from TESTS.REC\n\n");
+  ASSERT_EQ(skipped.size(), 1u);
+  EXPECT_EQ(skipped[0].reason, "a blank holding '->' reads as matching in GIFT: export it with --format xml");
+}
+
 TEST(InterchangeExport, MoodleXmlNamesEveryKindAsMoodleDoes) {
   std::vector<SkippedQuestion> skipped;
   const std::string xml = write_moodle_xml(kBank, skipped);
@@ -51,7 +60,7 @@ TEST(InterchangeExport, MoodleXmlNamesEveryKindAsMoodleDoes) {
            "<answer fraction=\"100\" format=\"moodle_auto_format\">\n      <text>true</text>",
            "<answer fraction=\"0\" format=\"moodle_auto_format\">\n      <text>false</text>",
            "<text>Pick: {one}&lt;br&gt;or two</text>",
-           "<single>true</single>\n    <shuffleanswers>0</shuffleanswers>\n    <answernumbering>ABC</answernumbering>",
+           "<single>true</single>\n    <shuffleanswers>0</shuffleanswers>\n    <answernumbering>ABCD</answernumbering>",
            "<answer fraction=\"100\" format=\"html\">\n      <text>c#</text>",
            "<question type=\"shortanswer\">",
            "<question type=\"cloze\">",

@@ -53,6 +53,20 @@ TEST(GiftImport, EachKindIsStoredAsTheFormStoresIt) {
   EXPECT_EQ(plan[3].ordinal, 4);
 }
 
+TEST(GiftImport, ChoicesAsMoodleWritesThem) {
+  // Each choice may name its own format; a '~' makes the block multiple
+  // choice even when a choice holds an arrow.
+  auto plan = plan_gift(
+      "$CATEGORY: $course$/top/CHEM\n\n"
+      "::f::[html]<p>Pick</p>{\n\t=[moodle]Red#[html]<p>ok</p>\n\t~[html]<p>Blue &amp; gold</p>\n\t~[plain]<b>\n}\n\n"
+      "::r::Which reaction?{\n\t=H2 + O2 -> H2O\n\t~H2O -> H2\n\t~none\n}\n");
+  ASSERT_EQ(plan.size(), 2u);
+  for (const auto& p : plan) ASSERT_TRUE(p.record) << p.line << ": " << p.refusal;
+  EXPECT_EQ(*plan[0].record, stored("CHEM", "2", "", "Pick", "", {"Red", "Blue & gold", "<b>"}, "A", {}));
+  EXPECT_EQ(*plan[1].record, stored("CHEM", "2", "", "Which reaction?", "", {"H2 + O2 -> H2O", "H2O -> H2", "none"},
+                                    "A", {}));
+}
+
 TEST(GiftImport, ALongTextIsWrappedAtAWordIntoTwoLines) {
   auto words = [](int n) {
     std::string text = "word";

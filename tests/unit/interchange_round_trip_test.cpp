@@ -50,6 +50,10 @@ TEST(InterchangeRoundTrip, TrickyRecordsComeBackTheSame) {
       question("EMPTY", "1", "", "only line 2", "T"),
       question("ENTITY", "1", "&nbsp; &lt; typed as text", "tab\there", "F"),
       question("SPACES", "3", " a   lead", "  b", "", {"x y", "", ""}),
+      question("PREFIX", "2", "[HTML] in capitals", "", "A", {"[Moodle]y", "[plain]", "z"}),
+      question("ARROW", "2", "Which reaction?", "", "B", {"H2 + O2 -> H2O", "%50% off", "=> -> <-"}),
+      question("PERCENT", "2", "Percent first", "", "A", {"%100% sure", "%0%", "50%"}),
+      question("PERCENT", "3", "Percent first", "", "", {"%50%", "", ""}),
   };
   std::vector<NumberedRecord> numbered;
   for (size_t i = 0; i < cases.size(); ++i) numbered.push_back({static_cast<int>(i) + 1, cases[i]});

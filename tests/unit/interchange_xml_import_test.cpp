@@ -65,6 +65,19 @@ TEST(XmlImport, EachKindIsStoredAsTheFormStoresIt) {
   EXPECT_EQ(plan[4].warnings, std::vector<std::string>{"feedback dropped"});
 }
 
+TEST(XmlImport, AnyChoiceNumberingIsRead) {
+  std::string body = kCategory;
+  for (const char* numbering : {"abc", "ABCD", "123", "iii", "IIII", "none", "ABC", ""})
+    body += question("multichoice", numbering,
+                     std::string("<single>true</single><answernumbering>") + numbering + "</answernumbering>" +
+                         answer("0", "a") + answer("0", "b") + answer("100", "c"));
+  for (const auto& p : plan_xml(body)) {
+    SCOPED_TRACE(p.line);
+    ASSERT_TRUE(p.record) << p.refusal;
+    EXPECT_EQ(p.record->answer, "C   ");
+  }
+}
+
 TEST(XmlImport, EveryRefusalNamesItsReasonAtTheElementsLine) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {question("numerical", "Pi?", answer("100", "3.14")), "numerical questions cannot be kept"},
