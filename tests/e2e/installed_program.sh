@@ -16,6 +16,12 @@ for f in "$bin" "$prefix/share/testbank/screens/KORVAST.MEN" "$prefix/share/man/
 done
 [[ "$("$bin" --version)" == "testbank "[0-9]* ]] || { echo "FAIL: installed --version" >&2; exit 1; }
 "$bin" --help | grep -q '^usage: testbank' || { echo "FAIL: installed --help" >&2; exit 1; }
+# A command: the questions imported from standard input are listed.
+bank="$(mktemp -d)"
+trap 'rm -rf "$prefix" "$bank"' EXIT
+printf '$CATEGORY: $course$/top/SCIENCE\n\n::A::Water boils at 100 degrees.{T}\n' |
+  "$bin" -C "$bank" import - --format gift 2>/dev/null
+"$bin" -C "$bank" list | grep -qE '^SCIENCE +1 +0 +0 +0 +1$' || { echo "FAIL: installed list" >&2; exit 1; }
 if command -v man >/dev/null; then
   warnings="$(MANWIDTH=80 man -l "$prefix/share/man/man1/testbank.1" 2>&1 >/dev/null)"
   [ -z "$warnings" ] || { echo "FAIL: the manual page renders with warnings: $warnings" >&2; exit 1; }
