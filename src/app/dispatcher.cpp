@@ -4,6 +4,7 @@
 #include "printing/printing_ops.h"
 #include "retrieval/retrieval_ops.h"
 #include "session/session_ops.h"
+#include "session/steps.h"
 
 namespace testbank {
 
@@ -40,8 +41,10 @@ int run_dispatcher(App& app, Next next) {
     }
     return next.arg;
   } catch (const BreakRequested&) {
+    // The job is handed over as at any exit: one that fails gets the
+    // recovery while it is in force.
     app.files.close_all_files();
-    app.printer.close();
+    close_printer(app);
     return kBreakStatus;
   }
 }

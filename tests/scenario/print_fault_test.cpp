@@ -99,6 +99,26 @@ TEST(PrinterFault, JobFailingAtItsCloseIsSentAgainWholeAfterAKey) {
   }
 }
 
+// Ctrl+C in a line ends the program as a break, and the printer's job is
+// handed over first: a job that fails there gets the recovery too, instead
+// of being lost with a report.
+TEST(PrinterFault, JobFailingAtTheCloseOfABreakIsSentAgainWholeAfterAKey) {
+  auto log = std::make_shared<PortLog>();
+  log->whole_jobs = true;
+  log->close_failures = 1;
+  log->message = "Device fault";
+  Scenario s(recording_port(log));
+  start_test(s);
+  print(s, true_false("ONE"));
+  std::string job = log->job;
+  s.press(key::ctrl_c).press(" ");
+  RunResult r = s.run({Op::start_retrieval});
+  EXPECT_FALSE(r.failure) << r.failure.value_or("");
+  EXPECT_EQ(r.status, 130);
+  EXPECT_TRUE(showed_in_colour(s, 1, 1, " CHECK PRINTER ", 31, 4));
+  EXPECT_EQ(log->jobs, std::vector<std::string>{job}) << "the job printed whole, once";
+}
+
 // Esc at the recovery of a failed close ends the program with the report;
 // the failed job is dropped, not handed over in part.
 TEST(PrinterFault, EscAtAFailedCloseEndsTheProgramWithTheJobDropped) {

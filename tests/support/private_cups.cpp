@@ -62,6 +62,11 @@ PrivateCups::PrivateCups() {
   // since it keeps the server it found first.
   ::setenv("CUPS_SERVER", socket_.c_str(), 1);
   cupsSetServer(socket_.c_str());
+  // The user's own choice of default queue must not reach the private
+  // server's tests: the variables, and ~/.cups/lpoptions through HOME.
+  ::unsetenv("LPDEST");
+  ::unsetenv("PRINTER");
+  ::setenv("HOME", d.c_str(), 1);
   // cupsd and lpadmin live in /usr/sbin, which a user's PATH may lack.
   std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
   if (path.find("/usr/sbin") == std::string::npos) ::setenv("PATH", (path + ":/usr/sbin").c_str(), 1);

@@ -159,8 +159,8 @@ TEST(PrinterDestination, SpoolerFailures) {
 
 // A destination that can never work is refused when it is made, before
 // anything is printed.
-TEST(PrinterDestination, SpoolerCommandThatCannotBeSplitIsRefusedAtOnce) {
-  for (const char* destination : {"|", "|   ", "|lp 'unterminated", "|lp \"open", "|lp \\"})
+TEST(PrinterDestination, SpoolerCommandThatCannotBeSplitOrNamesNoCommandIsRefusedAtOnce) {
+  for (const char* destination : {"|", "|   ", "|lp 'unterminated", "|lp \"open", "|lp \\", "|\"\"", "|'' -d q"})
     EXPECT_THROW(make_printer_port(destination), std::invalid_argument) << destination;
 }
 
@@ -239,23 +239,27 @@ TEST(SpoolerJob, FailedJobIsSentAgainWholeToANewSpooler) {
 // The program killed in the middle of a spooler job: the spooler is stopped
 // and does not hand on the part it had.
 TEST(SpoolerJob, ProgramKilledInTheMiddleOfAJobPrintsNothing) {
-  TempDir dir;
-  std::string d = dir.path().string();
-  std::string lp = dir.script("lp", "cat > " + sh_quoted(d + "/part") + " && mv " + sh_quoted(d + "/part") + " " +
-                                        sh_quoted(d + "/job"));
-  pid_t program = fork();
-  ASSERT_GE(program, 0);
-  if (program == 0) {
-    PrinterChannel channel(make_printer_port(spooler(lp)));
-    channel.printer_line({std::string("HALF A TEST")});
-    while (!std::filesystem::exists(dir.path() / "part")) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ::kill(::getpid(), SIGKILL);
+  // The second spooler shrugs off SIGTERM (so do its children): it must not
+  // see the end of its input and take the half job for a whole one.
+  for (std::string trap : {"", "trap '' TERM; "}) {
+    TempDir dir;
+    std::string d = dir.path().string();
+    std::string lp = dir.script("lp", trap + "cat > " + sh_quoted(d + "/part") + " && mv " + sh_quoted(d + "/part") +
+                                          " " + sh_quoted(d + "/job"));
+    pid_t program = fork();
+    ASSERT_GE(program, 0);
+    if (program == 0) {
+      PrinterChannel channel(make_printer_port(spooler(lp)));
+      channel.printer_line({std::string("HALF A TEST")});
+      while (!std::filesystem::exists(dir.path() / "part")) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      ::kill(::getpid(), SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(program, &status, 0), program);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "job")) << trap;
   }
-  int status = 0;
-  ASSERT_EQ(::waitpid(program, &status, 0), program);
-  ASSERT_TRUE(WIFSIGNALED(status));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "job"));
 }
 
 // No printer wait is endless: an open, a write or a close that makes no

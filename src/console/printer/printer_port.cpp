@@ -47,7 +47,7 @@ std::unique_ptr<PrinterPort> make_printer_port(const std::string& destination,
   if (!argv)
     throw std::invalid_argument("printer destination '" + destination +
                                 "': a quote is left open or it ends in a lone backslash");
-  if (argv->empty())
+  if (argv->empty() || argv->front().empty())
     throw std::invalid_argument("printer destination '" + destination + "' names no spooler command");
   return make_spooler_port(std::move(*argv));
 }

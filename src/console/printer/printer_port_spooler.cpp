@@ -1,14 +1,18 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/prctl.h>
+#include <poll.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <ctime>
+#include <initializer_list>
+#include <iterator>
 
 #include "console/printer/printer_ports.h"
 
@@ -16,30 +20,123 @@ namespace testbank {
 
 namespace {
 
-// In the child between fork and exec: only async-signal-safe calls. The
-// spooler is stopped when the program dies (a signal, a kill) in the middle
-// of a job, so that it does not take the end of its input for the end of a
-// whole job and print the part it has.
-[[noreturn]] void exec_spooler(char* const* argv, int data_fd, int error_fd, pid_t parent) {
-  prctl(PR_SET_PDEATHSIG, SIGTERM);
-  if (getppid() != parent) _exit(127);  // died before the line above
+// In the children between fork and exec: only async-signal-safe calls.
+void reset_signals() {
   struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;
   for (int sig = 1; sig < NSIG; ++sig) sigaction(sig, &dfl, nullptr);
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
-  setpgid(0, 0);  // keys typed at the terminal never signal the spooler
+}
+
+void report_errno(int error_fd) {
+  int e = errno;
+  (void)!::write(error_fd, &e, sizeof e);
+}
+
+void close_range_of(unsigned first, unsigned last) {
+  if (::syscall(SYS_close_range, first, last, 0) == 0) return;
+  for (unsigned fd = first; fd <= last && fd < 65536; ++fd) ::close(static_cast<int>(fd));  // an older kernel
+}
+
+// Closes every descriptor from 3 on but the `keep` ones (sorted).
+void close_all_but(std::initializer_list<int> keep) {
+  unsigned from = 3;
+  for (int fd : keep) {
+    if (static_cast<unsigned>(fd) > from) close_range_of(from, static_cast<unsigned>(fd) - 1);
+    from = std::max(from, static_cast<unsigned>(fd) + 1);
+  }
+  close_range_of(from, ~0U);
+}
+
+[[noreturn]] void exec_spooler(char* const* argv, int data_fd, int error_fd) {
+  reset_signals();
   int null = ::open("/dev/null", O_WRONLY);
   if (dup2(data_fd, 0) < 0 || null < 0 || dup2(null, 1) < 0 || dup2(null, 2) < 0) {
-    int e = errno;
-    (void)!::write(error_fd, &e, sizeof e);
+    report_errno(error_fd);
     _exit(127);
   }
   execvp(argv[0], argv);
-  int e = errno;
-  (void)!::write(error_fd, &e, sizeof e);
+  report_errno(error_fd);
   _exit(127);
+}
+
+[[noreturn]] void exit_as(int status) { _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)); }
+
+// The keeper's wait: true when the program sends the byte of a whole job,
+// false when its end of control closes without it. Ends the keeper with the
+// spooler's status when the spooler ends first.
+bool job_is_whole(int control, pid_t spooler, int data_write) {
+  for (;;) {
+    pollfd p{control, POLLIN, 0};
+    int r = ::poll(&p, 1, 20);
+    int status = 0;
+    if (waitpid(spooler, &status, WNOHANG) == spooler) {
+      ::close(data_write);
+      exit_as(status);
+    }
+    if (r <= 0 || p.revents == 0) continue;
+    char whole = 0;
+    ssize_t n = ::read(control, &whole, 1);
+    if (n < 0 && errno == EINTR) continue;
+    return n == 1;
+  }
+}
+
+// The job is not whole (the program is gone or has dropped it): the
+// spooler's group is stopped while the keeper still holds its input, the
+// keeper staying to see it done, and ending with it.
+[[noreturn]] void stop_group(pid_t spooler) {
+  sigset_t term;
+  sigemptyset(&term);
+  sigaddset(&term, SIGTERM);
+  sigprocmask(SIG_BLOCK, &term, nullptr);
+  ::kill(0, SIGTERM);
+  int status = 0;
+  for (int waited = 0; waited < 100 && waitpid(spooler, &status, WNOHANG) == 0; ++waited) ::poll(nullptr, 0, 20);
+  ::kill(0, SIGKILL);
+  _exit(127);
+}
+
+// The spooler's keeper: the child of the program and the parent of the
+// spooler, in the spooler's process group. It holds a second write end of
+// the spooler's input, so that the spooler never sees the end of its input
+// because the program died: when the program's end of `control` closes
+// without the byte that says the job is whole, the keeper stops the whole
+// group first and only then lets the input go. With the byte, it lets the
+// input go and ends with the spooler's exit status. It also ends when the
+// spooler ends first, so that the program sees that at once.
+[[noreturn]] void keep_spooler(char* const* argv, int data_read, int data_write, int control, int error_fd,
+                               pid_t parent) {
+  reset_signals();
+  setpgid(0, 0);  // keys typed at the terminal never signal the spooler
+  int fds[] = {data_read, data_write, control, error_fd};
+  std::sort(std::begin(fds), std::end(fds));
+  // The terminal is let go: the keeper and the spooler never touch it.
+  int null = ::open("/dev/null", O_RDWR);
+  for (int std_fd = 0; std_fd < 3 && null >= 0; ++std_fd)
+    if (std::find(std::begin(fds), std::end(fds), std_fd) == std::end(fds) && std_fd != null) dup2(null, std_fd);
+  close_all_but({fds[0], fds[1], fds[2], fds[3]});
+  if (getppid() != parent) _exit(127);  // the program died before this
+  pid_t spooler = fork();
+  if (spooler < 0) {
+    report_errno(error_fd);
+    _exit(127);
+  }
+  if (spooler == 0) {
+    ::close(data_write);
+    ::close(control);
+    exec_spooler(argv, data_read, error_fd);
+  }
+  ::close(data_read);
+  ::close(error_fd);
+  if (!job_is_whole(control, spooler, data_write)) stop_group(spooler);
+  ::close(data_write);
+  int status = 0;
+  while (waitpid(spooler, &status, 0) < 0 && errno == EINTR) {
+  }
+  exit_as(status);
 }
 
 int wait_for(pid_t pid) {
@@ -108,6 +205,7 @@ class SpoolerPort : public PrinterPort {
     if (err == 0) {
       ::close(fd_);
       fd_ = -1;
+      job_whole();
       bool done = wait_until(pid_, Clock::now(), status);
       if (!done) {
         before_wait();
@@ -127,31 +225,35 @@ class SpoolerPort : public PrinterPort {
     }
   }
 
+  // The keeper stops the spooler's group when control closes without the
+  // byte of a whole job; the spooler's input is let go only after that, so
+  // that a spooler that shrugs off SIGTERM never sees the end of a half job.
   void abandon() override {
-    if (pid_ >= 0) {
-      ::kill(-pid_, SIGTERM);
-      ::kill(pid_, SIGTERM);
-    }
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
+    if (control_ >= 0) ::close(control_);
+    control_ = -1;
     if (pid_ >= 0) {
       int status = 0;
-      if (!wait_until(pid_, Clock::now() + std::chrono::seconds(2), status)) {
+      if (!wait_until(pid_, Clock::now() + std::chrono::seconds(3), status)) {
         ::kill(-pid_, SIGKILL);
-        ::kill(pid_, SIGKILL);
         wait_for(pid_);
       }
     }
     pid_ = -1;
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
   }
 
  private:
   void start() {
-    int data[2], error[2];
+    int data[2], error[2], control[2];
     if (pipe2(data, O_CLOEXEC) < 0) throw unavailable();
     if (pipe2(error, O_CLOEXEC) < 0) {
-      ::close(data[0]);
-      ::close(data[1]);
+      close_both(data);
+      throw unavailable();
+    }
+    if (pipe2(control, O_CLOEXEC) < 0) {
+      close_both(data);
+      close_both(error);
       throw unavailable();
     }
     std::vector<char*> argv;
@@ -159,28 +261,45 @@ class SpoolerPort : public PrinterPort {
     argv.push_back(nullptr);
     pid_t parent = getpid();
     pid_t pid = fork();
-    if (pid == 0) exec_spooler(argv.data(), data[0], error[1], parent);
+    if (pid == 0) keep_spooler(argv.data(), data[0], data[1], control[0], error[1], parent);
     ::close(data[0]);
     ::close(error[1]);
+    ::close(control[0]);
     if (pid < 0) {
       ::close(data[1]);
       ::close(error[0]);
+      ::close(control[1]);
       throw unavailable();
     }
-    setpgid(pid, pid);  // as the child does: no race with a kill of its group
+    setpgid(pid, pid);  // as the keeper does: no race with a kill of its group
     int e = 0;
     ssize_t n;
     while ((n = ::read(error[0], &e, sizeof e)) < 0 && errno == EINTR) {
     }
     ::close(error[0]);
-    if (n > 0) {  // the command could not be started
-      ::close(data[1]);
-      wait_for(pid);
-      throw unavailable();
-    }
-    ::fcntl(data[1], F_SETFL, ::fcntl(data[1], F_GETFL) | O_NONBLOCK);
     pid_ = pid;
     fd_ = data[1];
+    control_ = control[1];
+    if (n > 0) {  // the command could not be started
+      abandon();
+      throw unavailable();
+    }
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
+  }
+
+  static void close_both(int (&fds)[2]) {
+    ::close(fds[0]);
+    ::close(fds[1]);
+  }
+
+  // Tells the keeper that the job is whole, so that it lets the spooler's
+  // input go.
+  void job_whole() {
+    SigpipeHeld held;
+    char whole = 1;
+    if (::write(control_, &whole, 1) < 0 && errno == EPIPE) held.discard();  // the keeper has ended
+    ::close(control_);
+    control_ = -1;
   }
 
   // Waits until the spooler has read every byte written to its input.
@@ -212,7 +331,8 @@ class SpoolerPort : public PrinterPort {
 
   std::vector<std::string> argv_;
   pid_t pid_ = -1;
-  int fd_ = -1;
+  int fd_ = -1;       // the spooler's input
+  int control_ = -1;  // to the keeper: closed without a byte, the job is dropped
 };
 
 }  // namespace
