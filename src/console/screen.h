@@ -2,6 +2,7 @@
 // The 80 x 25 colour text page as a pure model: cells, cursor, current
 // colours and the writing rules. No I/O happens here.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,6 +31,8 @@ class Screen {
   // Raw page access for screen images: offset is a byte offset into the
   // 4000-byte page (character byte, then attribute byte).
   void put_page_byte(int offset, std::uint8_t value);
+  // n bytes from offset on in one copy; those outside the page are dropped.
+  void put_page_bytes(long offset, const std::uint8_t* bytes, std::size_t n);
 
   // The characters of a row from col, len cells long (CP437 bytes).
   std::string text(int row, int col, int len) const;

@@ -85,10 +85,7 @@ ScreenImage read_screen_image(const std::filesystem::path& file) {
 }
 
 void place_screen_image(Screen& screen, const ScreenImage& image, const std::string& name) {
-  for (size_t i = 0; i < image.data.size(); ++i) {
-    long at = image.page_offset + static_cast<long>(i);
-    if (at >= 0 && at < kRows * kCols * 2) screen.put_page_byte(static_cast<int>(at), image.data[i]);
-  }
+  screen.put_page_bytes(image.page_offset, image.data.data(), image.data.size());
   if (!image.complete) throw RuntimeFailure("Bad file mode", where_of(name));
 }
 

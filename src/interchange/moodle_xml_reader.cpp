@@ -51,6 +51,18 @@ std::u32string trimmed(std::u32string s) {
   return s.substr(start);
 }
 
+// A right answer as the bank keeps it: trailing white space is padding, and
+// so is leading white space that holds a line break (the layout of a
+// hand-written file); spaces before the answer on its own line are the
+// user's and stay.
+std::u32string answer_text(std::u32string s) {
+  while (!s.empty() && is_white_space(s.back())) s.pop_back();
+  size_t start = 0;
+  while (start < s.size() && is_white_space(s[start])) ++start;
+  bool layout = s.substr(0, start).find_first_of(U"\r\n") != std::u32string::npos;
+  return layout ? s.substr(start) : s;
+}
+
 // A text element in its format: HTML unless the format says plain text.
 std::u32string rich_text(pugi::xml_node holder) {
   std::u32string text = unicode(holder.child("text").text().get());
@@ -129,7 +141,7 @@ void read_short_answer(pugi::xml_node q, ImportItem& item) {
   for (auto answer : q.children("answer")) {
     int w = fraction_of(answer);
     if (w != 0 && w != 100) return partial_credit(item, w);
-    if (w == 100) right.push_back(trimmed(unicode(answer.child("text").text().get())));
+    if (w == 100) right.push_back(answer_text(unicode(answer.child("text").text().get())));
   }
   if (right.empty()) {
     item.refusal = "a short answer question needs a right answer";
@@ -172,7 +184,7 @@ bool read_cloze_blank(std::u32string_view inside, ImportItem& item) {
   auto finish = [&] {
     if (weighted && weight != 100 && weight != 0 && item.refusal.empty())
       item.refusal = "partial credit (a weight of " + std::to_string(weight) + "%) cannot be kept";
-    if (weighted && weight == 100) right.push_back(trimmed(decode_entities(current)));
+    if (weighted && weight == 100) right.push_back(answer_text(decode_entities(current)));
     current.clear();
     weighted = in_feedback = false;
   };

@@ -63,6 +63,20 @@ TEST(InterchangeRoundTrip, TrickyRecordsComeBackTheSame) {
   EXPECT_TRUE(skipped.empty());
 }
 
+// A blank's leading spaces are the user's (only trailing ones are padding);
+// Moodle XML keeps them. GIFT's own syntax puts spaces around answers, so
+// it cannot.
+TEST(InterchangeRoundTrip, BlanksThatStartWithASpaceComeBackThroughXml) {
+  const std::vector<QuestionRecord> cases = {
+      question("SPACES", "3", "One blank", "", "", {" sun", "", ""}),
+      question("SPACES", "3", "Three blanks", "", "", {"  two", " b", "c"}),
+  };
+  std::vector<NumberedRecord> numbered;
+  for (size_t i = 0; i < cases.size(); ++i) numbered.push_back({static_cast<int>(i) + 1, cases[i]});
+  std::vector<SkippedQuestion> skipped;
+  EXPECT_EQ(back(write_moodle_xml(numbered, skipped), true), cases);
+}
+
 TEST(InterchangeRoundTrip, BracesInAClozeTextStayText) {
   std::vector<NumberedRecord> numbered = {
       {1, question("CLOZE", "3", "Sets {1, 2} and {1:SA:=x} stay {", "} as typed", "", {"one", "t}w{o", "th#r~ee"})},
