@@ -117,8 +117,15 @@ void QuestionFile::write_head_last(int n, const char* where) {
   RecordBytes old{};
   read_at(fd_, old.data(), kRecordSize, offset, where);
   std::size_t done = 0;
-  int err = write_at(fd_, area_.data() + kHeadLength, kRecordSize - kHeadLength, offset + kHeadLength, done);
-  if (!err) err = write_at(fd_, area_.data(), kHeadLength, offset, done);
+  int err = 0;
+  if (!empty_name_bytes(old.data())) {
+    // A question written over has no empty mark to hold back: one write
+    // leaves no moment at which the old head stands before a new tail.
+    err = write_at(fd_, area_.data(), kRecordSize, offset, done);
+  } else {
+    err = write_at(fd_, area_.data() + kHeadLength, kRecordSize - kHeadLength, offset + kHeadLength, done);
+    if (!err) err = write_at(fd_, area_.data(), kHeadLength, offset, done);
+  }
   if (!err && ::fdatasync(fd_) < 0) err = errno;
   if (err) fail_after(err, [&] { restore_record(fd_, n, old, old_size, where); }, where);
 }

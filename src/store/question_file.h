@@ -71,8 +71,9 @@ class QuestionFile {
   // write that a writer left unfinished.
   void read_locked(char* buf, std::size_t size, off_t offset, const char* where);
   void recover_unlocked_write(const char* where);
-  // Writes area_ into record n, tail first, so that until the first four
-  // bytes are written the record reads as empty.
+  // Writes area_ into record n: over a question in one write; into an
+  // empty record tail first, so that until the first four bytes are
+  // written the record reads as empty.
   void write_head_last(int n, const char* where);
   // Writes area_ into record n with the old record kept in the journal.
   void write_journaled(int n, const char* where);

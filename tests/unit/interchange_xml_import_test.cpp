@@ -53,8 +53,10 @@ TEST(XmlImport, EachKindIsStoredAsTheFormStoresIt) {
   EXPECT_EQ(mc.choice_b, fit_width("<Augustus>", 20));
   EXPECT_EQ(mc.answer, "B   ");
   EXPECT_EQ(mc.data_line, std::string(72, ' ')) << "a description gives only the question right after it";
-  EXPECT_EQ(plan[2].record->blank1, fit_width("Augustus", 20));
-  EXPECT_EQ(plan[2].warnings, std::vector<std::string>{"other right answers dropped, \"Augustus\" kept"});
+  // The space before the answer is kept, as a bank's own blank that starts
+  // with a space comes back; the one after it is padding.
+  EXPECT_EQ(plan[2].record->blank1, fit_width(" Augustus", 20));
+  EXPECT_EQ(plan[2].warnings, std::vector<std::string>{"other right answers dropped, \" Augustus\" kept"});
   const auto& cloze = *plan[3].record;
   EXPECT_EQ(cloze.line1, fit_width("_____ and _____ were twins.", 72));
   EXPECT_EQ(cloze.blank1, fit_width("Romulus", 20));

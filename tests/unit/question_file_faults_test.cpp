@@ -17,6 +17,7 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <cstdlib>
 #include <thread>
 
 #include "base/runtime_failure.h"
@@ -441,3 +442,54 @@ TEST_F(StoreFaults, UnwritableFilesAndAReadOnlyDirectoryDoAsTheReadmeSays) {
   std::filesystem::permissions(dir, std::filesystem::perms(0755));
   EXPECT_FALSE(std::filesystem::exists(dir / "TESTS.JNL"));
 }
+
+namespace {
+
+// The writer that the test below kills: run only by that test, under
+// strace, as another user in the read-only directory it names.
+TEST(StoreFaultsWriter, ChangesRecordTwoInTheNamedDirectory) {
+  const char* d = std::getenv("TESTBANK_KILLED_WRITER_DIR");
+  if (!d) GTEST_SKIP() << "run by StoreFaults.AChangeWithoutTheJournalKilledAtAnyWriteIsOldOrWholeNew";
+  QuestionFile f(d);
+  f.open_question_file();
+  f.store_changed_question(2, full_question("CHANGED", 2));
+}
+
+// In a read-only directory no journal can be made: a changed question killed
+// at each of its writes in turn (strace stops it as the write begins) still
+// reads as the old question or the whole new one.
+TEST_F(StoreFaults, AChangeWithoutTheJournalKilledAtAnyWriteIsOldOrWholeNew) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to become another user";
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  const std::string old_record = bytes_of(full_question("OLD2", 0));
+  const std::string new_record = bytes_of(full_question("CHANGED", 2));
+  for (int kill_at = 1; kill_at <= 3; ++kill_at) {
+    std::filesystem::permissions(dir, std::filesystem::perms(0755));
+    write_bank(3);
+    std::filesystem::permissions(rec(), std::filesystem::perms(0666));
+    std::filesystem::permissions(dir, std::filesystem::perms(0555));
+    const std::string before = read_file(rec());
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::setenv("TESTBANK_KILLED_WRITER_DIR", dir.c_str(), 1);
+      if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+      const std::string inject = "inject=pwrite64:signal=KILL:when=" + std::to_string(kill_at);
+      ::execlp("strace", "strace", "-qq", "-o", "/dev/null", "-e", "trace=pwrite64", "-e", inject.c_str(),
+               self.c_str(), "--gtest_filter=StoreFaultsWriter.*", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 127) << "strace is needed for this test";
+    const std::string after = read_file(rec());
+    ASSERT_EQ(after.size(), before.size()) << "kill at write " << kill_at;
+    const std::string r2 = after.substr(kRecordSize, kRecordSize);
+    EXPECT_TRUE(r2 == old_record || r2 == new_record) << "record 2 torn, killed at write " << kill_at;
+    EXPECT_EQ(after.substr(0, kRecordSize), before.substr(0, kRecordSize));
+    EXPECT_EQ(after.substr(2 * kRecordSize), before.substr(2 * kRecordSize));
+  }
+  std::filesystem::permissions(dir, std::filesystem::perms(0755));
+}
+
+}  // namespace
