@@ -107,14 +107,16 @@ std::filesystem::path ImageLibrary::find(const std::string& name) const {
 const ScreenImage& ImageLibrary::load(const std::string& name) {
   auto kept = kept_.find(name);
   struct stat now {};
-  bool in_workdir = ::stat((workdir_ / name).c_str(), &now) == 0;
   if (kept != kept_.end()) {
     const Kept& k = kept->second;
+    bool in_workdir = ::stat(k.workdir_file.c_str(), &now) == 0;
     if (in_workdir ? k.from_workdir && same_file(k.identity, now) : !k.from_workdir) return k.image;
     kept_.erase(kept);
   }
+  bool in_workdir = ::stat((workdir_ / name).c_str(), &now) == 0;
   std::filesystem::path file = in_workdir ? workdir_ / name : find(name);
   Kept fresh;
+  fresh.workdir_file = (workdir_ / name).string();
   fresh.from_workdir = file == workdir_ / name;
   fresh.image = read_image(file, fresh.identity);
   ++files_read_;

@@ -56,6 +56,7 @@ class ImageLibrary {
 
  private:
   struct Kept {
+    std::string workdir_file;  // where a copy in the working directory would be
     bool from_workdir = false;
     struct stat identity {};
     ScreenImage image;
