@@ -65,7 +65,12 @@ int run_import(CommandContext& context) {
   const std::string path = args.words.front();
   const std::string shown = path == "-" ? "stdin" : path;
   std::optional<std::string> name;
-  if (args.has("--name")) name = name_field(args.value("--name"));
+  if (args.has("--name")) {
+    // As the entry form, which asks again for an empty name or a lone space.
+    const std::string typed = args.value("--name");
+    if (typed.empty() || typed == " ") throw UsageError("--name needs a data base name");
+    name = name_field(typed);
+  }
   auto format = chosen_format(args.value("--format"), path);
   bool dry_run = args.has("--dry-run");
 

@@ -117,6 +117,9 @@ grep -q "^../empty.txt:1: no questions in the file" err || fail "empty file mess
 "$bin" -C hand import 2>/dev/null; [ $? = 2 ] || fail "import without a file did not exit 2"
 "$bin" -C hand import x.gift --format doc 2>/dev/null; [ $? = 2 ] || fail "a bad --format did not exit 2"
 "$bin" -C hand import x.gift --name ELEVENCHARS 2>/dev/null; [ $? = 2 ] || fail "a long --name did not exit 2"
+for blank in "" " "; do
+  "$bin" -C hand import ../hand.gift --name "$blank" 2>/dev/null; [ $? = 2 ] || fail "a blank --name '$blank' did not exit 2"
+done
 # The content decides when the extension does not.
 cp bank.xml bank.data
 mkdir sniff && "$bin" -C sniff import ../bank.data 2>/dev/null && cmp sniff/TESTS.REC xml/TESTS.REC || fail "XML by its content"
@@ -124,7 +127,9 @@ mkdir sniff && "$bin" -C sniff import ../bank.data 2>/dev/null && cmp sniff/TEST
 # A disk that fills part-way: the bank is as it was, exit 1.
 mkdir full && rec OLD 1 "" "old" "" "" "" "" T "" "" "" >full/TESTS.REC && rec OLD 1 "" "two" "" "" "" "" T "" "" "" >>full/TESTS.REC
 cp full/TESTS.REC full.before
-( ulimit -f 2; "$bin" -C full import ../bank.gift )  # records 3-5 fit, 6 does not 2>err; [ $? = 1 ] || fail "an import past the file-size limit did not exit 1: $(cat err)"
+rm -f err
+# Records 3-5 fit under the limit, 6 does not.
+( ulimit -f 2; "$bin" -C full import ../bank.gift ) 2>err; [ $? = 1 ] || fail "an import past the file-size limit did not exit 1: $(cat err)"
 cmp full/TESTS.REC full.before || fail "the failed import left TESTS.REC changed"
 grep -q "^testbank import: " err || fail "no message for the failed import: $(cat err)"
 echo ok
