@@ -65,11 +65,11 @@ ROWS = [
 TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
 
-def figure(benchmarks, spec):
+def figure(benchmarks, wanted):
     """(value, unit) of a figure, or None when it was not measured."""
-    if spec is None:
+    if wanted is None:
         return None
-    names, what = spec
+    names, what = wanted
     whats = what if isinstance(what, list) else [what]
     for name in names:
         b = benchmarks.get(name)
@@ -106,10 +106,10 @@ def main():
         benchmarks[name] = b
     print("| path | figure | reference | reference figure | ratio | goal |")
     print("|---|---|---|---|---|---|")
-    for label, spec, ref_label, ref_spec, goal in ROWS:
-        f, r = figure(benchmarks, spec), figure(benchmarks, ref_spec)
+    for label, wanted, ref_label, ref_wanted, goal in ROWS:
+        f, r = figure(benchmarks, wanted), figure(benchmarks, ref_wanted)
         ratio = f"{f[0] / r[0]:.2f}x" if f and r and r[0] and f[1] != "/s" else ""
-        print(f"| {label} | {shown(f)} | {ref_label} | {shown(r) if ref_spec else ''} | {ratio} | {goal} |")
+        print(f"| {label} | {shown(f)} | {ref_label} | {shown(r) if ref_wanted else ''} | {ratio} | {goal} |")
     ctx = data.get("context", {})
     print()
     print(f"Measured {ctx.get('date', '')} on {ctx.get('host_name', '')}: "

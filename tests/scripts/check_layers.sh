@@ -10,9 +10,9 @@ trap 'rm -rf "$tmp"' EXIT
 
 tree() {  # tree DIR FILE:INCLUDE...
   local dir="$1"; shift
-  for spec in "$@"; do
-    mkdir -p "$dir/$(dirname "${spec%%:*}")"
-    printf '#include <string>\n#include "%s"\n' "${spec#*:}" >>"$dir/${spec%%:*}"
+  for entry in "$@"; do
+    mkdir -p "$dir/$(dirname "${entry%%:*}")"
+    printf '#include <string>\n#include "%s"\n' "${entry#*:}" >>"$dir/${entry%%:*}"
   done
 }
 
