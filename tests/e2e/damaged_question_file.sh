@@ -3,6 +3,7 @@
 # table says: control bytes and escape sequences in every field drawn as
 # glyphs and printed as stored, a huge sparse file, a directory, a link.
 source "$(dirname "$0")/lib/tmux.bash" "$1"
+source "$(dirname "$0")/lib/screens.bash"
 
 # record FIELD_TEXT: one 354-byte record, every field holding the text.
 record() {
@@ -47,15 +48,6 @@ restart() {
   pass_intro
   wait_for "ENTER QUESTIONS"
 }
-store_one() {
-  send 1
-  for line in HISTORY 1 Dates "The war ended in 1945" "" T; do
-    send -l "$line"
-    send Enter
-  done
-  wait_for "S = SAVE"
-  send S
-}
 
 # 2. A huge sparse file of zeros: its first record is empty, so the name is
 # not found, at once; the next question goes into record 1.
@@ -71,7 +63,7 @@ wait_for "COULD NOT BE FOUND" 5
 wait_for "DATA BASE NAME"
 send -l M; send Enter
 wait_for "ENTER QUESTIONS"
-store_one
+enter_and_save
 wait_for "RECORD # 2"
 send -l Q; send Enter
 wait_for_exit 0
@@ -82,7 +74,7 @@ wait_for_exit 0
 rm -f "$WORKDIR/TESTS.REC"
 mkdir "$WORKDIR/TESTS.REC"
 restart
-store_one
+enter_and_save
 wait_for_exit 1
 screen_text | grep -qF "Bad file name in open_question_file TESTS.REC" || fail "no 'Bad file name' report"
 
@@ -91,7 +83,7 @@ rmdir "$WORKDIR/TESTS.REC"
 mkdir "$WORKDIR/elsewhere"
 ln -s elsewhere/BANK "$WORKDIR/TESTS.REC"
 restart
-store_one
+enter_and_save
 wait_for "RECORD # 2"
 send -l Q; send Enter
 wait_for_exit 0

@@ -3,6 +3,7 @@
 # store ends the program with the ordinary failure report, the terminal is
 # given back, "SAVED" never shows and TESTS.REC is as it was.
 source "$(dirname "$0")/lib/tmux.bash" "$1"
+source "$(dirname "$0")/lib/screens.bash"
 
 for i in 1 2 3 4 5; do printf '%-354s' "OLD$i"; done >"$WORKDIR/TESTS.REC"
 cp "$WORKDIR/TESTS.REC" "$WORKDIR/before"
@@ -10,13 +11,7 @@ E2E_SHELL_SETUP="ulimit -f 2"  # 2048 bytes: record 6 would end at byte 2124
 start_testbank
 pass_intro
 wait_for "ENTER QUESTIONS"
-send 1
-for line in HISTORY 1 Dates "The war ended in 1945" "" T; do
-  send -l "$line"
-  send Enter
-done
-wait_for "S = SAVE"
-send S
+enter_and_save
 wait_for_exit 1
 screen_text | grep -qF "Disk full in write_question TESTS.REC" || fail "no 'Disk full' report"
 screen_text | grep -qF "SAVED" && fail "SAVED was shown for a store that failed"

@@ -16,6 +16,19 @@ make_bank() {
 
 bank_sum() { md5sum <"$WORKDIR/TESTS.REC"; }
 
+# enter_and_save: from the main menu, one true-and-false question typed into
+# the form field by field, then S at the save prompt.
+enter_and_save() {
+  send 1
+  local line
+  for line in HISTORY 1 Dates "The war ended in 1945" "" T; do
+    send -l "$line"
+    send Enter
+  done
+  wait_for "S = SAVE"
+  send S
+}
+
 # to_screen KIND: from the start to a screen of that kind, waiting on its
 # input: field (the entry form's first field), pause (the two seconds of
 # " TOO LONG " after a test title of eleven letters), page_end (the copies
