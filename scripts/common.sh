@@ -24,12 +24,12 @@ need_packages() {
 
 # The Debian packages the program itself needs to build (scripts/run,
 # scripts/package; scripts/test adds what the tests need). PDF pages use
-# cairo, FreeType and the DejaVu font; the paper size libpaper; CUPS queues
-# libcups.
+# HarfBuzz's font subsetter, zlib and the DejaVu font; the paper size
+# libpaper; CUPS queues libcups.
 need_build_packages() {
   need_packages g++ cmake make libncurses-dev
   need_packages libpugixml-dev  # Moodle XML for export and import
-  need_packages pkg-config libcairo2-dev libfreetype-dev fonts-dejavu-core libpaper-dev libcups2-dev
+  need_packages pkg-config libharfbuzz-dev zlib1g-dev fonts-dejavu-core libpaper-dev libcups2-dev
 }
 
 # build_tree DIR CMAKE_ARGS... : configures and builds DIR quietly; on

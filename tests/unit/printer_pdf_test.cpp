@@ -120,9 +120,8 @@ TEST_F(PdfDir, EveryCharacterPrintsAsItsGlyph) {
   for (int row = 0; row < 8; ++row) EXPECT_EQ(text[0][row], expected[row]) << "row " << row;
 }
 
-// pdffonts: the one font, DejaVu Sans Mono, embedded as subsets with their
-// Unicode maps. (cairo keeps the Windows-Latin glyphs in a simple subset of
-// their own beside the CID subset of the rest; both are the same font.)
+// pdffonts: the one font, DejaVu Sans Mono, embedded as a subset with its
+// Unicode map.
 TEST_F(PdfDir, TheFontIsEmbeddedAsSubsetsOfDejaVuSansMono) {
   for (const auto& [name, line] : {std::pair{"ascii.pdf", std::string("Plain text only")},
                                    {"boxes.pdf", std::string("Boxes \xC9\xCD\xBB and caf\x82")}}) {
@@ -141,8 +140,7 @@ TEST_F(PdfDir, TheFontIsEmbeddedAsSubsetsOfDejaVuSansMono) {
       ++count;
       EXPECT_TRUE(std::regex_search(row, subset)) << name << ": " << row;
     }
-    EXPECT_GE(count, 1) << name;
-    EXPECT_LE(count, 2) << name;
+    EXPECT_EQ(count, 1) << name;
   }
 }
 

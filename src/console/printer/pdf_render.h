@@ -8,12 +8,10 @@
 #include <vector>
 
 #include "console/printer/paper_size.h"
+#include "console/printer/pdf_font.h"
 #include "console/printer/printed_pages.h"
 
 namespace testbank {
-
-// Where the font is read from; the build may name another file.
-const char* pdf_font_file();
 
 // Lines on the sheet of a printed page: a closed page spreads its own lines
 // (page length + 12, more when a line of 80 characters brought an empty

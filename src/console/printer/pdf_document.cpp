@@ -1,0 +1,210 @@
+#include "console/printer/pdf_document.h"
+
+#include <zlib.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "base/runtime_failure.h"
+#include "console/cp437.h"
+#include "console/printer/pdf_font.h"
+
+namespace testbank {
+
+namespace {
+
+constexpr char kHex[] = "0123456789ABCDEF";
+
+void append_number(std::string& out, double value) {
+  char text[32];
+  auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 3).ptr;
+  while (end[-1] == '0') --end;  // 12.500 as 12.5, 3.000 as 3
+  if (end[-1] == '.') --end;
+  out.append(text, end);
+}
+
+void append_hex4(std::string& out, unsigned value) {
+  for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(value >> shift) & 15];
+}
+
+// A text as a PDF text string: UTF-16 with its byte-order mark, in hex.
+std::string text_string(std::string_view cp437) {
+  std::string out = "<FEFF";
+  for (char ch : cp437) append_hex4(out, cp437_to_unicode(static_cast<std::uint8_t>(ch)));
+  return out + ">";
+}
+
+std::string deflate(std::string_view data) {
+  uLongf size = compressBound(static_cast<uLong>(data.size()));
+  std::string packed(size, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
+                reinterpret_cast<const Bytef*>(data.data()), static_cast<uLong>(data.size()),
+                Z_DEFAULT_COMPRESSION) != Z_OK)
+    throw RuntimeFailure("Device fault", "render_pdf", true);
+  packed.resize(size);
+  return packed;
+}
+
+// Six capital letters naming this cut of the font, from the characters in it.
+std::string subset_tag(const std::array<bool, 256>& used) {
+  std::uint32_t hash = 2166136261u;
+  for (int byte = 0; byte < 256; ++byte) hash = (hash ^ (used[byte] ? byte + 1 : 0)) * 16777619u;
+  std::string tag;
+  for (int i = 0; i < 6; ++i, hash /= 26) tag += static_cast<char>('A' + hash % 26);
+  return tag;
+}
+
+// Each code (the CP437 byte) to its character, for text extraction.
+std::string unicode_map(const std::array<bool, 256>& used) {
+  std::string map =
+      "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
+      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+      "/CMapName /Adobe-Identity-UCS def /CMapType 2 def\n"
+      "1 begincodespacerange <0000> <FFFF> endcodespacerange\n";
+  std::vector<int> codes;
+  for (int byte = 0; byte < 256; ++byte)
+    if (used[byte]) codes.push_back(byte);
+  for (std::size_t from = 0; from < codes.size(); from += 100) {
+    std::size_t to = std::min(codes.size(), from + 100);
+    map += std::to_string(to - from) + " beginbfchar\n";
+    for (std::size_t i = from; i < to; ++i) {
+      map += '<';
+      append_hex4(map, codes[i]);
+      map += "> <";
+      append_hex4(map, cp437_to_unicode(static_cast<std::uint8_t>(codes[i])));
+      map += ">\n";
+    }
+    map += "endbfchar\n";
+  }
+  return map + "endcmap CMapName currentdict /CMap defineresource pop end end\n";
+}
+
+}  // namespace
+
+PdfDocument::PdfDocument(double width, double height, std::string_view title)
+    : width_(width), height_(height), title_(title) {
+  out_ = "%PDF-1.5\n%\xE2\xE3\xCF\xD3\n";
+  catalog_ = new_object();
+  page_tree_ = new_object();
+  font_ = new_object();
+}
+
+int PdfDocument::new_object() {
+  offsets_.push_back(0);
+  return static_cast<int>(offsets_.size());
+}
+
+void PdfDocument::begin_object(int number) {
+  offsets_[number - 1] = out_.size();
+  out_ += std::to_string(number) + " 0 obj\n";
+}
+
+void PdfDocument::write_stream(int number, std::string_view data, std::string_view dictionary) {
+  std::string packed = deflate(data);
+  begin_object(number);
+  out_ += "<< /Length " + std::to_string(packed.size()) + " /Filter /FlateDecode ";
+  out_ += dictionary;
+  out_ += ">>\nstream\n";
+  out_ += packed;
+  out_ += "\nendstream\nendobj\n";
+}
+
+void PdfDocument::add_page(const std::vector<PdfLine>& lines, double font_size) {
+  std::string content = "BT\n/F1 ";
+  append_number(content, font_size);
+  content += " Tf\n";
+  for (const PdfLine& line : lines) {
+    if (line.text.empty()) continue;
+    content += "1 0 0 1 ";
+    append_number(content, line.x);
+    content += ' ';
+    append_number(content, line.y);
+    content += " Tm <";
+    for (char ch : line.text) {
+      auto code = static_cast<std::uint8_t>(ch == '\0' ? ' ' : ch);
+      used_[code] = true;
+      content += "00";
+      content += kHex[code >> 4];
+      content += kHex[code & 15];
+    }
+    content += "> Tj\n";
+  }
+  content += "ET\n";
+  int page = new_object(), contents = new_object();
+  write_stream(contents, content);
+  begin_object(page);
+  out_ += "<< /Type /Page /Parent " + std::to_string(page_tree_) + " 0 R /MediaBox [0 0 ";
+  append_number(out_, width_);
+  out_ += ' ';
+  append_number(out_, height_);
+  out_ += "] /Resources << /Font << /F1 " + std::to_string(font_) + " 0 R >> >> /Contents " +
+          std::to_string(contents) + " 0 R >>\nendobj\n";
+  pages_.push_back(page);
+}
+
+void PdfDocument::write_font() {
+  const PdfFont& font = PdfFont::get();
+  PdfFont::Subset subset = font.subset(used_);
+  std::string name = subset_tag(used_) + "+" + font.name;
+  int cid_font = new_object(), descriptor = new_object(), program = new_object(),
+      unicode = new_object(), glyph_map = new_object();
+  begin_object(font_);
+  out_ += "<< /Type /Font /Subtype /Type0 /BaseFont /" + name +
+          " /Encoding /Identity-H /DescendantFonts [" + std::to_string(cid_font) +
+          " 0 R] /ToUnicode " + std::to_string(unicode) + " 0 R >>\nendobj\n";
+  begin_object(cid_font);
+  out_ += "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name +
+          " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
+          " /FontDescriptor " + std::to_string(descriptor) + " 0 R /DW " + std::to_string(std::lround(font.advance)) +
+          // (a whole number: some readers take no other)
+          " /CIDToGIDMap " + std::to_string(glyph_map) + " 0 R >>\nendobj\n";
+  begin_object(descriptor);
+  out_ += "<< /Type /FontDescriptor /FontName /" + name + " /Flags 5 /FontBBox [";
+  for (double edge : font.bbox) {
+    append_number(out_, edge);
+    out_ += ' ';
+  }
+  out_ += "] /ItalicAngle 0 /Ascent ";
+  append_number(out_, font.ascent);
+  out_ += " /Descent ";
+  append_number(out_, font.descent);
+  out_ += " /CapHeight ";
+  append_number(out_, font.cap_height);
+  out_ += " /StemV 80 /FontFile2 " + std::to_string(program) + " 0 R >>\nendobj\n";
+  write_stream(program, subset.program,
+               "/Length1 " + std::to_string(subset.program.size()) + " ");
+  write_stream(unicode, unicode_map(used_));
+  std::string gids;  // two bytes a code, the code being the CP437 byte
+  for (int byte = 0; byte < 256; ++byte) {
+    gids += static_cast<char>(subset.glyph[byte] >> 8);
+    gids += static_cast<char>(subset.glyph[byte] & 255);
+  }
+  write_stream(glyph_map, gids);
+}
+
+std::string PdfDocument::finish() {
+  write_font();
+  begin_object(page_tree_);
+  out_ += "<< /Type /Pages /Count " + std::to_string(pages_.size()) + " /Kids [";
+  for (int page : pages_) out_ += std::to_string(page) + " 0 R ";
+  out_ += "] >>\nendobj\n";
+  begin_object(catalog_);
+  out_ += "<< /Type /Catalog /Pages " + std::to_string(page_tree_) + " 0 R >>\nendobj\n";
+  int info = new_object();
+  begin_object(info);
+  out_ += "<< /Title " + text_string(title_) + " /Creator (testbank) /Producer (testbank) >>\nendobj\n";
+  std::size_t xref = out_.size();
+  out_ += "xref\n0 " + std::to_string(offsets_.size() + 1) + "\n0000000000 65535 f \n";
+  for (std::size_t offset : offsets_) {
+    char entry[24];
+    std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
+    out_ += entry;
+  }
+  out_ += "trailer\n<< /Size " + std::to_string(offsets_.size() + 1) + " /Root " +
+          std::to_string(catalog_) + " 0 R /Info " + std::to_string(info) + " 0 R >>\nstartxref\n" +
+          std::to_string(xref) + "\n%%EOF\n";
+  return std::move(out_);
+}
+
+}  // namespace testbank

@@ -1,0 +1,43 @@
+#pragma once
+// A PDF document of text pages written directly: each page a content stream
+// of lines of CP437 text in one font (DejaVu Sans Mono, embedded as a subset
+// with a map back to Unicode, so the text can be selected and searched).
+// Pages are written as they are added; the font goes in at the end, cut to
+// the characters the pages used.
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace testbank {
+
+// Where one line of a page goes, in points from the bottom left corner.
+struct PdfLine {
+  std::string_view text;  // CP437; NUL draws as a space
+  double x = 0, y = 0;
+};
+
+class PdfDocument {
+ public:
+  // width, height: the paper in points; title: CP437, for PDF viewers.
+  PdfDocument(double width, double height, std::string_view title);
+  void add_page(const std::vector<PdfLine>& lines, double font_size);
+  // The whole file; nothing may be added after.
+  std::string finish();
+
+ private:
+  int new_object();  // its number; written by begin_object
+  void begin_object(int number);
+  void write_stream(int number, std::string_view data, std::string_view dictionary = "");
+  void write_font();
+
+  std::string out_;
+  std::vector<std::size_t> offsets_;  // by object number - 1
+  std::vector<int> pages_;
+  std::array<bool, 256> used_{};
+  double width_, height_;
+  std::string title_;
+  int catalog_, page_tree_, font_;
+};
+
+}  // namespace testbank

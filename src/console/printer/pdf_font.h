@@ -1,0 +1,45 @@
+#pragma once
+// The printed tests' font (DejaVu Sans Mono) as a PDF needs it: the glyph of
+// each code page 437 character, the font's metrics in PDF text units (1/1000
+// of the em), and the font program cut down to the glyphs a document uses.
+#include <array>
+#include <cstdint>
+#include <string>
+
+struct hb_face_t;
+
+namespace testbank {
+
+// Where the font is read from; the build may name another file.
+const char* pdf_font_file();
+
+class PdfFont {
+ public:
+  // The font, read once and kept for the life of the program. Throws
+  // RuntimeFailure (printer fault) when the file cannot be read.
+  static const PdfFont& get();
+
+  std::string name;              // its PostScript name
+  double advance = 600;          // of every glyph, in 1/1000 em
+  double ascent = 0, descent = 0, cap_height = 0;
+  std::array<double, 4> bbox{};  // the font's box, in 1/1000 em
+
+  // The font program holding just the glyphs of the characters used (and
+  // what they are built from), with each character's glyph in it.
+  struct Subset {
+    std::string program;                  // a TrueType font
+    std::array<std::uint16_t, 256> glyph{};  // by CP437 byte; 0 where unused
+  };
+  Subset subset(const std::array<bool, 256>& used) const;
+
+  PdfFont(const PdfFont&) = delete;
+  PdfFont& operator=(const PdfFont&) = delete;
+  ~PdfFont();
+
+ private:
+  PdfFont();
+  hb_face_t* face_ = nullptr;
+  std::array<std::uint32_t, 256> glyph_{};  // by CP437 byte, in the whole font
+};
+
+}  // namespace testbank
