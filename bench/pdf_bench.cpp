@@ -38,17 +38,21 @@ std::vector<std::vector<std::string>> test_pages() {
   return pages;
 }
 
-std::vector<PrintedPage> printed_pages() {
-  PageCollector job;
-  for (const auto& page : test_pages()) {
-    for (const std::string& line : page) job.add(line + "\r\n");
-    job.end_page();
-  }
-  return job.pages();
+// The test as the PDF port collects it (its pages point into it).
+const PageCollector& printed_job() {
+  static const PageCollector job = [] {
+    PageCollector collected;
+    for (const auto& page : test_pages()) {
+      for (const std::string& line : page) collected.add(line + "\r\n");
+      collected.end_page();
+    }
+    return collected;
+  }();
+  return job;
 }
 
 void BM_PdfOf10000Questions(benchmark::State& state) {
-  std::vector<PrintedPage> pages = printed_pages();
+  std::vector<PrintedPage> pages = printed_job().pages();
   std::size_t size = 0;
   for (auto _ : state) {
     std::string pdf = render_pdf(pages, paper_a4(), "BENCH");

@@ -210,7 +210,7 @@ namespace {
 
 // How many line places each sheet has, and how the lines fall on sheets.
 TEST(PdfSheets, ClosedPagesKeepTheirLinesAndOpenOnesGoOnOverFurtherSheets) {
-  auto page = [](int lines, bool ended) { return PrintedPage{std::vector<std::string>(lines), ended}; };
+  auto page = [](int lines, bool ended) { return PrintedPage{std::vector<std::string_view>(lines), ended}; };
   struct Case {
     const char* what;
     std::vector<PrintedPage> pages;

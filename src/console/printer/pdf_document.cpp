@@ -61,7 +61,7 @@ std::string unicode_map(const std::array<bool, 256>& used) {
       "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
       "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
       "/CMapName /Adobe-Identity-UCS def /CMapType 2 def\n"
-      "1 begincodespacerange <0000> <FFFF> endcodespacerange\n";
+      "1 begincodespacerange <00> <FF> endcodespacerange\n";
   std::vector<int> codes;
   for (int byte = 0; byte < 256; ++byte)
     if (used[byte]) codes.push_back(byte);
@@ -70,7 +70,8 @@ std::string unicode_map(const std::array<bool, 256>& used) {
     map += std::to_string(to - from) + " beginbfchar\n";
     for (std::size_t i = from; i < to; ++i) {
       map += '<';
-      append_hex4(map, codes[i]);
+      map += kHex[codes[i] >> 4];
+      map += kHex[codes[i] & 15];
       map += "> <";
       append_hex4(map, cp437_to_unicode(static_cast<std::uint8_t>(codes[i])));
       map += ">\n";
@@ -110,37 +111,60 @@ void PdfDocument::write_stream(int number, std::string_view data, std::string_vi
   out_ += "\nendstream\nendobj\n";
 }
 
-void PdfDocument::add_page(const std::vector<PdfLine>& lines, double font_size) {
-  std::string content = "BT\n/F1 ";
-  append_number(content, font_size);
-  content += " Tf\n";
-  for (const PdfLine& line : lines) {
-    if (line.text.empty()) continue;
-    content += "1 0 0 1 ";
-    append_number(content, line.x);
-    content += ' ';
-    append_number(content, line.y);
-    content += " Tm <";
-    for (char ch : line.text) {
-      auto code = static_cast<std::uint8_t>(ch == '\0' ? ' ' : ch);
-      used_[code] = true;
-      content += "00";
-      content += kHex[code >> 4];
-      content += kHex[code & 15];
+// A line as a PDF string of one-byte codes (the CP437 bytes), the bytes
+// that would end the string or the line escaped.
+void append_text(std::string& out, std::string_view line, std::array<bool, 256>& used) {
+  out += '(';
+  for (char ch : line) {
+    auto code = static_cast<std::uint8_t>(ch == '\0' ? ' ' : ch);
+    used[code] = true;
+    switch (code) {
+      case '(': case ')': case '\\': out += '\\'; out += ch; break;
+      case '\r': out += "\\r"; break;
+      case '\n': out += "\\n"; break;
+      default: out += static_cast<char>(code);
     }
-    content += "> Tj\n";
+  }
+  out += ')';
+}
+
+void PdfDocument::add_page(const PdfPageText& page) {
+  // One text object: the first line placed, each later one a line (or a
+  // few) down from the one before; trailing spaces draw nothing.
+  std::string content = "BT\n/F1 ";
+  append_number(content, page.font_size);
+  content += " Tf ";
+  append_number(content, page.pitch);
+  content += " TL ";
+  append_number(content, page.left);
+  content += ' ';
+  append_number(content, page.first_baseline + page.pitch);
+  content += " Td\n";
+  std::size_t down = 0;
+  for (std::string_view line : page.lines) {
+    ++down;
+    line = line.substr(0, line.find_last_not_of(std::string_view(" \0", 2)) + 1);
+    if (line.empty()) continue;
+    if (down > 1) {
+      content += "0 ";
+      append_number(content, -page.pitch * static_cast<double>(down - 1));
+      content += " Td ";
+    }
+    append_text(content, line, used_);
+    content += "'\n";
+    down = 0;
   }
   content += "ET\n";
-  int page = new_object(), contents = new_object();
+  int object = new_object(), contents = new_object();
   write_stream(contents, content);
-  begin_object(page);
+  begin_object(object);
   out_ += "<< /Type /Page /Parent " + std::to_string(page_tree_) + " 0 R /MediaBox [0 0 ";
   append_number(out_, width_);
   out_ += ' ';
   append_number(out_, height_);
   out_ += "] /Resources << /Font << /F1 " + std::to_string(font_) + " 0 R >> >> /Contents " +
           std::to_string(contents) + " 0 R >>\nendobj\n";
-  pages_.push_back(page);
+  pages_.push_back(object);
 }
 
 void PdfDocument::write_font() {
@@ -148,10 +172,10 @@ void PdfDocument::write_font() {
   PdfFont::Subset subset = font.subset(used_);
   std::string name = subset_tag(used_) + "+" + font.name;
   int cid_font = new_object(), descriptor = new_object(), program = new_object(),
-      unicode = new_object(), glyph_map = new_object();
+      unicode = new_object(), glyph_map = new_object(), encoding = new_object();
   begin_object(font_);
   out_ += "<< /Type /Font /Subtype /Type0 /BaseFont /" + name +
-          " /Encoding /Identity-H /DescendantFonts [" + std::to_string(cid_font) +
+          " /Encoding " + std::to_string(encoding) + " 0 R /DescendantFonts [" + std::to_string(cid_font) +
           " 0 R] /ToUnicode " + std::to_string(unicode) + " 0 R >>\nendobj\n";
   begin_object(cid_font);
   out_ += "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name +
@@ -181,6 +205,21 @@ void PdfDocument::write_font() {
     gids += static_cast<char>(subset.glyph[byte] & 255);
   }
   write_stream(glyph_map, gids);
+  write_encoding(encoding);
+}
+
+// The pages' strings are one byte a character, each byte the character's
+// code (CID), which the glyph map turns into the glyph.
+void PdfDocument::write_encoding(int number) {
+  write_stream(number,
+               "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
+               "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> def\n"
+               "/CMapName /TestbankCP437 def /CMapType 1 def\n"
+               "1 begincodespacerange <00> <FF> endcodespacerange\n"
+               "1 begincidrange <00> <FF> 0 endcidrange\n"
+               "endcmap CMapName currentdict /CMap defineresource pop end end\n",
+               "/Type /CMap /CMapName /TestbankCP437 /CIDSystemInfo << /Registry (Adobe)"
+               " /Ordering (Identity) /Supplement 0 >> ");
 }
 
 std::string PdfDocument::finish() {

@@ -11,17 +11,21 @@
 
 namespace testbank {
 
-// Where one line of a page goes, in points from the bottom left corner.
-struct PdfLine {
-  std::string_view text;  // CP437; NUL draws as a space
-  double x = 0, y = 0;
+// A page of text lines, one under the other, in points from the bottom
+// left corner of the paper.
+struct PdfPageText {
+  const std::vector<std::string_view>& lines;  // CP437, top to bottom; NUL draws as a space
+  double left = 0;            // where every line starts
+  double first_baseline = 0;  // of the first line
+  double pitch = 0;           // from one line down to the next
+  double font_size = 0;
 };
 
 class PdfDocument {
  public:
   // width, height: the paper in points; title: CP437, for PDF viewers.
   PdfDocument(double width, double height, std::string_view title);
-  void add_page(const std::vector<PdfLine>& lines, double font_size);
+  void add_page(const PdfPageText& page);
   // The whole file; nothing may be added after.
   std::string finish();
 
@@ -30,6 +34,7 @@ class PdfDocument {
   void begin_object(int number);
   void write_stream(int number, std::string_view data, std::string_view dictionary = "");
   void write_font();
+  void write_encoding(int number);
 
   std::string out_;
   std::vector<std::size_t> offsets_;  // by object number - 1

@@ -15,21 +15,6 @@ constexpr int kShortestPage = 60;  // a page of 48 lines, with its footer lines
 constexpr double kMargin = 36;     // half an inch
 constexpr double kAscent = 0.76;   // of the font's box-drawing glyphs, in em
 
-// Where a sheet's lines go on the paper, bottom up as PDF counts.
-std::vector<PdfLine> placed_lines(const PdfSheet& sheet, const PdfLayout& at, double height) {
-  // The em box of each line centred in its line's place.
-  double baseline = at.top + (at.pitch - at.font_size) / 2 + kAscent * at.font_size;
-  std::vector<PdfLine> lines;
-  for (std::size_t i = 0; i < sheet.lines.size(); ++i) {
-    std::string_view line = sheet.lines[i];
-    // Trailing spaces draw nothing.
-    line = line.substr(0, line.find_last_not_of(std::string_view(" \0", 2)) + 1);
-    if (!line.empty())
-      lines.push_back({line, at.left, height - baseline - at.pitch * static_cast<double>(i)});
-  }
-  return lines;
-}
-
 }  // namespace
 
 PdfLayout pdf_layout(const PaperSize& paper, int grid) {
@@ -48,7 +33,7 @@ std::vector<PdfSheet> pdf_sheets(const std::vector<PrintedPage>& pages) {
   std::vector<PdfSheet> sheets;
   int grid = kFirstGrid;
   for (const PrintedPage& page : pages) {
-    const std::vector<std::string>& lines = page.lines;
+    const std::vector<std::string_view>& lines = page.lines;
     if (page.ended) {
       if (static_cast<int>(lines.size()) >= kShortestPage) grid = static_cast<int>(lines.size());
       sheets.push_back({lines, grid});
@@ -67,7 +52,9 @@ std::string render_pdf(const std::vector<PrintedPage>& pages, const PaperSize& p
   PdfDocument document(paper.width, paper.height, title);
   for (const PdfSheet& sheet : pdf_sheets(pages)) {
     PdfLayout at = pdf_layout(paper, sheet.grid);
-    document.add_page(placed_lines(sheet, at, paper.height), at.font_size);
+    // The em box of each line centred in its line's place.
+    double baseline = at.top + (at.pitch - at.font_size) / 2 + kAscent * at.font_size;
+    document.add_page({sheet.lines, at.left, paper.height - baseline, at.pitch, at.font_size});
   }
   return document.finish();
 }

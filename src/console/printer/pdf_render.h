@@ -19,7 +19,7 @@ namespace testbank {
 // a job, use the grid of the page before it (66 lines at the start). An open
 // page longer than its grid goes on over further sheets.
 struct PdfSheet {
-  std::vector<std::string> lines;
+  std::vector<std::string_view> lines;
   int grid = 0;  // line positions on the sheet, top to bottom
 };
 std::vector<PdfSheet> pdf_sheets(const std::vector<PrintedPage>& pages);

@@ -1,31 +1,49 @@
 #include "console/printer/printed_pages.h"
 
+#include <cstring>
+
 namespace testbank {
 
 void PageCollector::add(std::string_view bytes) {
+  std::size_t from = bytes_.size();
   bytes_.append(bytes);
-  for (char ch : bytes) {
-    partial_ += ch;
-    if (ch == '\n' && partial_.size() >= 2 && partial_[partial_.size() - 2] == '\r') {
-      partial_.resize(partial_.size() - 2);
-      current_.lines.push_back(std::move(partial_));
-      partial_.clear();
+  // A line ends at CR LF; a LF alone is part of the line. The CR may have
+  // come with the bytes before.
+  const char* data = bytes_.data();
+  for (std::size_t at = from; at < bytes_.size(); ++at) {
+    const void* found = std::memchr(data + at, '\n', bytes_.size() - at);
+    if (!found) break;
+    at = static_cast<const char*>(found) - data;
+    if (at > line_start_ && data[at - 1] == '\r') {
+      lines_.emplace_back(line_start_, at - 1);
+      line_start_ = at + 1;
     }
   }
 }
 
 void PageCollector::end_page() {
-  if (!partial_.empty()) current_.lines.push_back(std::move(partial_));
-  partial_.clear();
-  current_.ended = true;
-  pages_.push_back(std::move(current_));
-  current_ = PrintedPage{};
+  if (line_start_ < bytes_.size()) lines_.emplace_back(line_start_, bytes_.size());
+  line_start_ = bytes_.size();
+  page_ends_.push_back(lines_.size());
 }
 
 std::vector<PrintedPage> PageCollector::pages() const {
-  std::vector<PrintedPage> all = pages_;
-  PrintedPage last = current_;
-  if (!partial_.empty()) last.lines.push_back(partial_);
+  std::vector<PrintedPage> all;
+  std::string_view text = bytes_;
+  auto page_of = [&](std::size_t first, std::size_t end, bool ended) {
+    PrintedPage page{{}, ended};
+    page.lines.reserve(end - first);
+    for (std::size_t i = first; i < end; ++i)
+      page.lines.push_back(text.substr(lines_[i].first, lines_[i].second - lines_[i].first));
+    return page;
+  };
+  std::size_t first = 0;
+  for (std::size_t end : page_ends_) {
+    all.push_back(page_of(first, end, true));
+    first = end;
+  }
+  PrintedPage last = page_of(first, lines_.size(), false);
+  if (line_start_ < bytes_.size()) last.lines.push_back(text.substr(line_start_));
   if (!last.lines.empty()) all.push_back(std::move(last));
   return all;
 }
