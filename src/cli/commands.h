@@ -8,5 +8,7 @@ Subcommand list_command();
 Subcommand export_command();
 Subcommand import_command();
 Subcommand print_command();
+Subcommand show_command();
+Subcommand check_command();
 
 }  // namespace testbank

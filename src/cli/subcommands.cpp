@@ -8,9 +8,11 @@ const std::vector<Subcommand>& subcommands() {
   // A new subcommand is one row here and one file that defines it.
   static const std::vector<Subcommand> table = {
       list_command(),
+      show_command(),
       export_command(),
       import_command(),
       print_command(),
+      check_command(),
   };
   return table;
 }

@@ -1,0 +1,68 @@
+// testbank check: what is not sound in the bank, each with its record.
+#include <ostream>
+
+#include "cli/arguments.h"
+#include "cli/bank_command.h"
+#include "cli/bank_findings.h"
+#include "cli/commands.h"
+#include "store/bank_bytes.h"
+
+namespace testbank {
+
+namespace {
+
+const char* kHelp =
+    "usage: testbank [-C DIR] check\n"
+    "\n"
+    "Reads the whole of TESTS.REC and lists what is not sound, one line each\n"
+    "with its record number:\n"
+    "  - a length that is not a multiple of 354 (a cut last record);\n"
+    "  - an empty record with questions after it (a retrieval ends there and\n"
+    "    never shows them);\n"
+    "  - a journal (TESTS.JNL) left by a change that was cut off;\n"
+    "  - a kind other than 1, 2 or 3;\n"
+    "  - an answer the kind cannot have (a true/false question answered other\n"
+    "    than T or F, a multiple choice other than A, B or C);\n"
+    "  - a multiple-choice question with an empty choice;\n"
+    "  - control bytes in a field;\n"
+    "  - questions past record 20000, the last a retrieval reads.\n"
+    "Nothing is changed. Exit status 0 when the bank is sound, 3 with findings,\n"
+    "2 for a usage error, 1 when the bank cannot be read.\n";
+
+void report(std::ostream& out, const std::vector<Finding>& findings) {
+  for (const auto& f : findings) out << "record " << f.record << ": " << f.what << "\n";
+}
+
+int questions_in(std::string_view bank) {
+  int questions = 0;
+  for (int n = 1; n <= record_count(bank); ++n) questions += !empty_record_head(record_of(bank, n).data());
+  return questions;
+}
+
+void summary(std::ostream& out, std::size_t findings, std::string_view bank) {
+  const std::string size = counted(record_count(bank), "record") + ", " + counted(questions_in(bank), "question");
+  if (findings == 0) out << "sound: " << size << "\n";
+  else out << counted(static_cast<int>(findings), "finding") << " in " << size << "\n";
+}
+
+int run_check(CommandContext& context) {
+  auto args = parse_arguments(context.args, {});
+  if (!args.words.empty()) throw UsageError("unexpected argument '" + args.words.front() + "'");
+  const auto bank = read_bank_bytes(".", kBankLockWait);
+  auto findings = bank_findings(bank.bytes);
+  if (bank.journal_left)
+    context.out << "TESTS.JNL: a change was cut off; the next testbank to open the bank puts the record back "
+                   "as it was before\n";
+  report(context.out, findings);
+  const std::size_t total = findings.size() + (bank.journal_left ? 1 : 0);
+  summary(context.out, total, bank.bytes);
+  return total == 0 ? kExitOk : kExitPartial;
+}
+
+}  // namespace
+
+Subcommand check_command() {
+  return {"check", "what is not sound in the bank, with the record numbers", kHelp, run_check};
+}
+
+}  // namespace testbank
