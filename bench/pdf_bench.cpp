@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "console/printer/pdf_render.h"
-#include "console/printer/printer_channel.h"
+#include "printer/pdf_render.h"
+#include "printer/printer_channel.h"
 
 using namespace testbank;
 

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "console/printer/printer_channel.h"
+#include "printer/printer_channel.h"
 #include "cli/batch_print.h"
 #include "printing/printing_ops.h"
 #include "session/app.h"

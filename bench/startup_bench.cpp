@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "support/long_use.h"
+#include "harness/long_use.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-#include "console/cp437.h"
+#include "base/cp437.h"
 #include "console/screen_image.h"
 #include "console/terminal/renderer.h"
 

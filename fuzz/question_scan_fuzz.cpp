@@ -13,10 +13,10 @@
 
 #include "app/dispatcher.h"
 #include "base/runtime_failure.h"
-#include "console/printer/printer_channel.h"
+#include "printer/printer_channel.h"
 #include "fuzz_dir.h"
 #include "session/app.h"
-#include "support/scripted_device.h"
+#include "harness/scripted_device.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "cli/command_line.h"
-#include "console/printer/paper_size.h"
-#include "console/printer/printer_timeout.h"
+#include "printer/paper_size.h"
+#include "printer/printer_timeout.h"
 #include "console/terminal/terminal_device.h"
 #include "app/dispatcher.h"
 

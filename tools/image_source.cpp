@@ -4,7 +4,7 @@
 #include <map>
 #include <vector>
 
-#include "console/cp437.h"
+#include "base/cp437.h"
 
 namespace testbank {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "support/long_use.h"
+#include "harness/long_use.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -3,7 +3,7 @@
 #include "entry/entry_ops.h"
 #include "printing/printing_ops.h"
 #include "retrieval/retrieval_ops.h"
-#include "session/session_ops.h"
+#include "menu/menu_ops.h"
 #include "session/steps.h"
 
 namespace testbank {

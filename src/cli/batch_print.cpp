@@ -6,7 +6,7 @@
 
 #include "base/runtime_failure.h"
 #include "cli/arguments.h"
-#include "console/printer/printer_timeout.h"
+#include "printer/printer_timeout.h"
 #include "form/stored_question.h"
 #include "interchange/bank_text.h"
 #include "printing/printing.h"

@@ -7,7 +7,7 @@
 #include "cli/arguments.h"
 #include "cli/batch_print.h"
 #include "cli/commands.h"
-#include "console/printer/paper_size.h"
+#include "printer/paper_size.h"
 #include "interchange/bank_text.h"
 
 namespace testbank {

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "console/number_form.h"
+#include "base/number_form.h"
 
 namespace testbank {
 

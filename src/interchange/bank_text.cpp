@@ -1,6 +1,6 @@
 #include "interchange/bank_text.h"
 
-#include "console/cp437.h"
+#include "base/cp437.h"
 
 namespace testbank {
 

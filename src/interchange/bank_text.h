@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/cp437.h"  // cp437_to_utf8
+#include "base/cp437.h"  // cp437_to_utf8
 
 namespace testbank {
 

@@ -1,6 +1,6 @@
 #include "interchange/export_view.h"
 
-#include "console/cp437.h"
+#include "base/cp437.h"
 #include "interchange/bank_text.h"
 
 namespace testbank {

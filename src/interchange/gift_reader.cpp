@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "console/cp437.h"
+#include "base/cp437.h"
 #include "interchange/bank_text.h"
 #include "interchange/rich_text.h"
 

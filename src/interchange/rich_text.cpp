@@ -5,7 +5,7 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "console/cp437.h"
+#include "base/cp437.h"
 #include "interchange/bank_text.h"
 
 namespace testbank {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/printer/printer_channel.h"
+#include "printer/print_item.h"
 #include "session/sheet.h"
 #include "store/question_record.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Everything one run of the program works with: the console, the image
 // library, the question file, the printer and the session state.
-#include "console/printer/printer_channel.h"
+#include "printer/printer_channel.h"
 #include "console/screen_image.h"
 #include "console/text_console.h"
 #include "session/session_state.h"

@@ -10,7 +10,7 @@
 
 #include "form/field_table.h"
 #include "app/dispatcher.h"
-#include "support/images.h"
+#include "harness/images.h"
 #include "support/scenario.h"
 
 namespace testbank::testing {

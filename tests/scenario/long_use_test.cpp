@@ -4,7 +4,7 @@
 // purpose) the run is shorter and its leak check stands in for the peak.
 #include <gtest/gtest.h>
 
-#include "support/long_use.h"
+#include "harness/long_use.h"
 
 using namespace testbank::testing;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "console/keys.h"
-#include "support/images.h"
+#include "harness/images.h"
 #include "support/scenario.h"
 
 using namespace testbank;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "print_fixture.h"
-#include "support/images.h"
+#include "harness/images.h"
 
 using namespace testbank;
 using namespace testbank::testing;

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "cli/batch_print.h"
-#include "console/cp437.h"
+#include "base/cp437.h"
 #include "print_fixture.h"
 #include "support/pdf_text.h"
 

@@ -11,7 +11,7 @@
 
 #include "console/keys.h"
 #include "store/question_record.h"
-#include "support/images.h"
+#include "harness/images.h"
 #include "support/scenario.h"
 
 namespace testbank::testing {

@@ -8,8 +8,8 @@
 #include <regex>
 #include <sstream>
 
-#include "console/cp437.h"
-#include "console/printer/pdf_render.h"
+#include "base/cp437.h"
+#include "printer/pdf_render.h"
 
 namespace testbank::test {
 

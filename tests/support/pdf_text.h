@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "console/printer/paper_size.h"
+#include "printer/paper_size.h"
 
 namespace testbank::test {
 

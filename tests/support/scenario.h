@@ -14,7 +14,7 @@
 
 #include "session/app.h"
 #include "session/ops.h"
-#include "support/scripted_device.h"
+#include "harness/scripted_device.h"
 
 namespace testbank::testing {
 

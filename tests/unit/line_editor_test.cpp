@@ -2,7 +2,7 @@
 
 #include "console/keys.h"
 #include "console/text_console.h"
-#include "support/scripted_device.h"
+#include "harness/scripted_device.h"
 
 using namespace testbank;
 using testbank::testing::ScriptedDevice;

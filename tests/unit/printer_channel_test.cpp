@@ -2,7 +2,7 @@
 // column after a fault part-way through a line.
 #include <gtest/gtest.h>
 
-#include "console/printer/printer_channel.h"
+#include "printer/printer_channel.h"
 
 using namespace testbank;
 

@@ -8,9 +8,9 @@
 #include <regex>
 #include <thread>
 
-#include "console/printer/paper_size.h"
-#include "console/printer/pdf_render.h"
-#include "console/printer/printer_channel.h"
+#include "printer/paper_size.h"
+#include "printer/pdf_render.h"
+#include "printer/printer_channel.h"
 #include "support/private_cups.h"
 
 using namespace testbank;

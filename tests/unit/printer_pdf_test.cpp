@@ -13,9 +13,9 @@
 #include <regex>
 #include <sstream>
 
-#include "console/cp437.h"
-#include "console/printer/pdf_render.h"
-#include "console/printer/printer_channel.h"
+#include "base/cp437.h"
+#include "printer/pdf_render.h"
+#include "printer/printer_channel.h"
 #include "support/pdf_text.h"
 
 using namespace testbank;

@@ -14,8 +14,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include "console/printer/printer_channel.h"
-#include "console/printer/printer_ports.h"
+#include "printer/printer_channel.h"
+#include "printer/ports.h"
 
 using namespace testbank;
 

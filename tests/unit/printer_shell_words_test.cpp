@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "console/printer/shell_words.h"
+#include "printer/shell_words.h"
 
 using namespace testbank;
 

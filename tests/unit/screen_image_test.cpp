@@ -6,7 +6,7 @@
 
 #include "base/runtime_failure.h"
 #include "console/screen_image.h"
-#include "support/images.h"
+#include "harness/images.h"
 
 using namespace testbank;
 using namespace testbank::testing;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "console/number_form.h"
+#include "base/number_form.h"
 #include "console/screen.h"
 
 using namespace testbank;

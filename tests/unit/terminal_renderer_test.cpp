@@ -7,7 +7,7 @@
 #include <iterator>
 #include <vector>
 
-#include "console/cp437.h"
+#include "base/cp437.h"
 #include "console/terminal/renderer.h"
 
 using namespace testbank;

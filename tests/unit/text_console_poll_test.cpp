@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "console/text_console.h"
-#include "support/scripted_device.h"
+#include "harness/scripted_device.h"
 
 using namespace testbank;
 using testbank::testing::ScriptedDevice;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "console/cp437.h"
+#include "base/cp437.h"
 #include "console/keys.h"
 #include "console/terminal/key_table.h"
 

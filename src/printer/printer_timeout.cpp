@@ -1,11 +1,11 @@
-#include "console/printer/printer_timeout.h"
+#include "printer/printer_timeout.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
 
-#include "console/printer/printer_channel.h"
+#include "printer/printer_port.h"
 
 namespace testbank {
 

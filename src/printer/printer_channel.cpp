@@ -1,6 +1,6 @@
-#include "console/printer/printer_channel.h"
+#include "printer/printer_channel.h"
 
-#include "console/number_form.h"
+#include "base/number_form.h"
 
 namespace testbank {
 

@@ -1,11 +1,11 @@
-#include "console/printer/pdf_font.h"
+#include "printer/pdf_font.h"
 
 #include <hb-ot.h>
 #include <hb-subset.h>
 #include <hb.h>
 
 #include "base/runtime_failure.h"
-#include "console/cp437.h"
+#include "base/cp437.h"
 
 #ifndef TESTBANK_PDF_FONT
 #define TESTBANK_PDF_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"

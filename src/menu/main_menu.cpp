@@ -1,5 +1,5 @@
 #include "console/keys.h"
-#include "session/session_ops.h"
+#include "menu/menu_ops.h"
 #include "session/steps.h"
 
 namespace testbank {

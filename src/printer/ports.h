@@ -1,6 +1,7 @@
 #pragma once
-// The printer ports behind make_printer_port, and the printer fault message
-// for an operating-system error.
+// The printer ports behind make_printer_port, one header for several
+// sources: file_port.cpp, spooler_port.cpp, pdf_port.cpp, cups_port.cpp, and
+// port_io.cpp (the write loop and the fault message they share).
 #include <signal.h>
 
 #include <filesystem>
@@ -10,7 +11,8 @@
 #include <vector>
 
 #include "base/signal_held.h"
-#include "console/printer/printer_channel.h"
+#include "printer/paper_size.h"
+#include "printer/printer_port.h"
 
 namespace testbank {
 
@@ -31,6 +33,14 @@ std::unique_ptr<PrinterPort> make_file_port(std::filesystem::path path);
 // input; its output goes to /dev/null so that it cannot disturb the screen.
 // One job from the first write to close.
 std::unique_ptr<PrinterPort> make_spooler_port(std::vector<std::string> argv);
+
+// One PDF document per printer job, written beside path and renamed into
+// place at the job's close.
+std::unique_ptr<PrinterPort> make_pdf_port(std::filesystem::path path, PaperSize paper);
+
+// One CUPS job per printer job: the job's PDF, or with raw its bytes as
+// printed. queue "" is the default queue.
+std::unique_ptr<PrinterPort> make_cups_port(std::string queue, bool raw, PaperSize paper);
 
 // Writes all of bytes to fd, which is non-blocking, retrying after signals
 // and waiting while the device takes nothing; port.before_wait() is called

@@ -1,4 +1,4 @@
-#include "session/session_ops.h"
+#include "menu/menu_ops.h"
 #include "session/steps.h"
 
 namespace testbank {

@@ -1,4 +1,4 @@
-#include "support/long_use.h"
+#include "harness/long_use.h"
 
 #include <stdlib.h>
 
@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "app/dispatcher.h"
-#include "console/printer/printer_channel.h"
+#include "printer/printer_channel.h"
 #include "console/text_console.h"
 #include "session/app.h"
 #include "store/question_record.h"
-#include "support/images.h"
+#include "harness/images.h"
 
 namespace testbank::testing {
 

@@ -6,8 +6,8 @@
 // sends it again whole.
 #include <string>
 
-#include "console/printer/printer_channel.h"
-#include "console/printer/printed_pages.h"
+#include "printer/printer_port.h"
+#include "printer/printed_pages.h"
 
 namespace testbank {
 

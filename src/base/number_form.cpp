@@ -1,4 +1,4 @@
-#include "console/number_form.h"
+#include "base/number_form.h"
 
 #include <cmath>
 

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <optional>
 
-#include "console/printer/printer_ports.h"
+#include "printer/ports.h"
 
 namespace testbank {
 

@@ -1,4 +1,4 @@
-#include "console/printer/printed_pages.h"
+#include "printer/printed_pages.h"
 
 #include <cstring>
 

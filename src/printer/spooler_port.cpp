@@ -14,7 +14,7 @@
 #include <initializer_list>
 #include <iterator>
 
-#include "console/printer/printer_ports.h"
+#include "printer/ports.h"
 
 namespace testbank {
 

@@ -4,10 +4,9 @@
 
 #include <cerrno>
 
-#include "console/printer/destinations.h"
-#include "console/printer/job_port.h"
-#include "console/printer/pdf_render.h"
-#include "console/printer/printer_ports.h"
+#include "printer/ports.h"
+#include "printer/job_port.h"
+#include "printer/pdf_render.h"
 
 namespace testbank {
 

@@ -1,4 +1,4 @@
-#include "console/printer/paper_size.h"
+#include "printer/paper_size.h"
 
 #include <paper.h>
 

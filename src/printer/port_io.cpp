@@ -9,7 +9,7 @@
 #include <ctime>
 #include <thread>
 
-#include "console/printer/printer_ports.h"
+#include "printer/ports.h"
 
 namespace testbank {
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console/printer/paper_size.h"
-#include "console/printer/pdf_font.h"
-#include "console/printer/printed_pages.h"
+#include "printer/paper_size.h"
+#include "printer/pdf_font.h"
+#include "printer/printed_pages.h"
 
 namespace testbank {
 

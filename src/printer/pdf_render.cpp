@@ -1,9 +1,9 @@
-#include "console/printer/pdf_render.h"
+#include "printer/pdf_render.h"
 
 #include <algorithm>
 
-#include "console/printer/pdf_document.h"
-#include "console/printer/pdf_font.h"
+#include "printer/pdf_document.h"
+#include "printer/pdf_font.h"
 
 namespace testbank {
 

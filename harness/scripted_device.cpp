@@ -1,4 +1,4 @@
-#include "support/scripted_device.h"
+#include "harness/scripted_device.h"
 
 namespace testbank::testing {
 

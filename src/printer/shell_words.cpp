@@ -1,4 +1,4 @@
-#include "console/printer/shell_words.h"
+#include "printer/shell_words.h"
 
 namespace testbank {
 

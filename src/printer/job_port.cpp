@@ -1,4 +1,4 @@
-#include "console/printer/job_port.h"
+#include "printer/job_port.h"
 
 namespace testbank {
 

@@ -2,9 +2,8 @@
 #include <optional>
 #include <stdexcept>
 
-#include "console/printer/destinations.h"
-#include "console/printer/printer_ports.h"
-#include "console/printer/shell_words.h"
+#include "printer/ports.h"
+#include "printer/shell_words.h"
 
 namespace testbank {
 

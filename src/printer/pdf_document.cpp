@@ -1,4 +1,4 @@
-#include "console/printer/pdf_document.h"
+#include "printer/pdf_document.h"
 
 #include <zlib.h>
 
@@ -7,8 +7,8 @@
 #include <cstdio>
 
 #include "base/runtime_failure.h"
-#include "console/cp437.h"
-#include "console/printer/pdf_font.h"
+#include "base/cp437.h"
+#include "printer/pdf_font.h"
 
 namespace testbank {
 

@@ -1,4 +1,6 @@
 #pragma once
+// The screens around the subsystems: the start-up pictures, the main menu,
+// and the end of the program.
 #include "session/app.h"
 #include "session/ops.h"
 

@@ -1,4 +1,4 @@
-#include "support/images.h"
+#include "harness/images.h"
 
 namespace testbank::testing {
 

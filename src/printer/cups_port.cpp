@@ -2,10 +2,10 @@
 
 #include <chrono>
 
-#include "console/cp437.h"
-#include "console/printer/destinations.h"
-#include "console/printer/job_port.h"
-#include "console/printer/pdf_render.h"
+#include "base/cp437.h"
+#include "printer/ports.h"
+#include "printer/job_port.h"
+#include "printer/pdf_render.h"
 
 namespace testbank {
 
