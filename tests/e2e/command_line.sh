@@ -26,8 +26,12 @@ for dest in '|' '|lp -t "open' "|lp 'open"; do
   err="$(cd "$dir" && "$bin" print --printer "$dest" 2>&1 >/dev/null </dev/null)"; [ $? = 2 ] || fail "print --printer '$dest' did not exit 2"
   [[ "$err" == *"printer destination '$dest'"* ]] || fail "print --printer '$dest': '$err'"
 done
-for t in 0 -1 abc 5s; do
+for t in 0 -1 abc 5s 0x10 ' 5' '5 ' +5 1e3 .5 5. inf nan 86400.001; do
   err="$(TESTBANK_PRINTER_TIMEOUT="$t" "$bin" 2>&1 >/dev/null </dev/null)"; [ $? = 2 ] || fail "time-out '$t' did not exit 2"
   [[ "$err" == *"TESTBANK_PRINTER_TIMEOUT"* ]] || fail "time-out '$t': '$err'"
+done
+for t in 5 0.5 0.001 86400; do
+  err="$(TESTBANK_PRINTER_TIMEOUT="$t" "$bin" 2>&1 >/dev/null </dev/null)"
+  [[ "$err" == *"needs a terminal"* ]] || fail "time-out '$t' was refused: '$err'"
 done
 echo "ok"
