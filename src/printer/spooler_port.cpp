@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,8 +51,12 @@ void close_all_but(std::initializer_list<int> keep) {
   close_range_of(from, ~0U);
 }
 
-[[noreturn]] void exec_spooler(char* const* argv, int data_fd, int error_fd) {
+// The spooler dies with its keeper: were the keeper killed, the program
+// could let the spooler's input go and an orphaned spooler would print the
+// cut job as a whole one.
+[[noreturn]] void exec_spooler(char* const* argv, int data_fd, int error_fd, pid_t keeper) {
   reset_signals();
+  if (::prctl(PR_SET_PDEATHSIG, SIGKILL) < 0 || getppid() != keeper) _exit(127);
   int null = ::open("/dev/null", O_WRONLY);
   if (dup2(data_fd, 0) < 0 || null < 0 || dup2(null, 1) < 0 || dup2(null, 2) < 0) {
     report_errno(error_fd);
@@ -119,6 +124,7 @@ bool job_is_whole(int control, pid_t spooler, int data_write) {
     if (std::find(std::begin(fds), std::end(fds), std_fd) == std::end(fds) && std_fd != null) dup2(null, std_fd);
   close_all_but({fds[0], fds[1], fds[2], fds[3]});
   if (getppid() != parent) _exit(127);  // the program died before this
+  pid_t keeper = getpid();
   pid_t spooler = fork();
   if (spooler < 0) {
     report_errno(error_fd);
@@ -127,7 +133,7 @@ bool job_is_whole(int control, pid_t spooler, int data_write) {
   if (spooler == 0) {
     ::close(data_write);
     ::close(control);
-    exec_spooler(argv, data_read, error_fd);
+    exec_spooler(argv, data_read, error_fd, keeper);
   }
   ::close(data_read);
   ::close(error_fd);
@@ -149,13 +155,22 @@ int wait_for(pid_t pid) {
 
 using Clock = std::chrono::steady_clock;
 
-// Waits for the child until the deadline. True when it has ended (status
-// set, -1 when it cannot be waited for), false at the deadline.
-bool wait_until(pid_t pid, Clock::time_point deadline, int& status) {
+// Waits for the keeper until the deadline. True when it has ended (status
+// set, -1 when it cannot be waited for), false at the deadline. Unless it
+// ended with exit status 0 after a whole job, its process group is ended
+// before it is reaped (its id cannot be another's until then): a spooler,
+// or a child of the spooler, that outlived its keeper must not go on to
+// print a job that counts as failed and is sent again.
+bool wait_until(pid_t pid, Clock::time_point deadline, int& status, bool whole) {
   PrinterNap nap;
   for (;;) {
-    pid_t r = waitpid(pid, &status, WNOHANG);
-    if (r == pid) return true;
+    siginfo_t info{};
+    int r = ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT);
+    if (r == 0 && info.si_pid == pid) {
+      if (!whole || info.si_code != CLD_EXITED || info.si_status != 0) ::kill(-pid, SIGKILL);
+      status = wait_for(pid);
+      return true;
+    }
     if (r < 0 && errno != EINTR) {
       status = -1;
       return true;
@@ -202,14 +217,18 @@ class SpoolerPort : public PrinterPort {
     int status = -1;
     bool ended = false;
     int err = wait_read_all(ended, status);
+    if (err == 0 && wait_until(pid_, Clock::now(), status, false)) {
+      ended = true;  // the keeper is gone: its input must not be let go as a whole job
+      err = EPIPE;
+    }
     if (err == 0) {
       ::close(fd_);
       fd_ = -1;
       job_whole();
-      bool done = wait_until(pid_, Clock::now(), status);
+      bool done = wait_until(pid_, Clock::now(), status, true);
       if (!done) {
         before_wait();
-        done = wait_until(pid_, Clock::now() + timeout(), status);
+        done = wait_until(pid_, Clock::now() + timeout(), status, true);
       }
       if (!done) {
         err = ETIMEDOUT;
@@ -233,7 +252,7 @@ class SpoolerPort : public PrinterPort {
     control_ = -1;
     if (pid_ >= 0) {
       int status = 0;
-      if (!wait_until(pid_, Clock::now() + std::chrono::seconds(3), status)) {
+      if (!wait_until(pid_, Clock::now() + std::chrono::seconds(3), status, false)) {
         ::kill(-pid_, SIGKILL);
         wait_for(pid_);
       }
@@ -313,7 +332,7 @@ class SpoolerPort : public PrinterPort {
     for (;;) {
       int unread = 0;
       if (::ioctl(fd_, FIONREAD, &unread) < 0 || unread == 0) return 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      if (wait_until(pid_, Clock::now(), status, false)) {
         ended = true;
         return EPIPE;
       }

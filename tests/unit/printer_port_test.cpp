@@ -68,6 +68,15 @@ std::string spooler(const std::string& command) {
 
 std::string sh_quoted(const std::string& text) { return "'" + text + "'"; }
 
+// A process that exists and has not ended (a zombie has ended).
+bool running(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return false;
+  std::size_t paren = line.rfind(')');
+  return paren != std::string::npos && paren + 2 < line.size() && line[paren + 2] != 'Z';
+}
+
 }  // namespace
 
 TEST(PrinterFaultMessage, ByCause) {
@@ -260,6 +269,43 @@ TEST(SpoolerJob, ProgramKilledInTheMiddleOfAJobPrintsNothing) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "job")) << trap;
   }
+}
+
+// The spooler's keeper killed in the middle of a job: the spooler dies with
+// it (a child of the spooler too, which would otherwise see the end of its
+// input once the program lets go), and the job sent again after the fault
+// is the only one printed.
+TEST(SpoolerJob, KeeperKilledInTheMiddleOfAJobPrintsItOnce) {
+  TempDir dir;
+  std::string d = dir.path().string();
+  std::string lp = dir.script("lp", "echo $PPID > " + sh_quoted(d) + "/keeper.$$; echo $$ > " + sh_quoted(d) +
+                                        "/spooler.$$; cat > " + sh_quoted(d) + "/part.$$ && mv " + sh_quoted(d) +
+                                        "/part.$$ " + sh_quoted(d) + "/job.$$");
+  auto first_of = [&](const std::string& prefix) {
+    for (;;) {
+      for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0 && entry.file_size() > 0)
+          return std::stoi(dir.read(entry.path().filename().string()));
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  };
+  PrinterChannel channel(make_printer_port(spooler(lp)));
+  channel.printer_line({std::string("ONE")});
+  pid_t keeper = first_of("keeper.");
+  pid_t first_spooler = first_of("spooler.");
+  ASSERT_EQ(::kill(keeper, SIGKILL), 0);
+  for (int looks = 0; looks < 5000 && running(first_spooler); ++looks)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_FALSE(running(first_spooler)) << "the spooler outlived its keeper";
+  int faults = retried([&] { channel.printer_line({std::string("TWO")}); });
+  faults += retried([&] { channel.close(); });
+  EXPECT_EQ(faults, 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  std::vector<std::string> jobs;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    if (entry.path().filename().string().rfind("job.", 0) == 0) jobs.push_back(dir.read(entry.path().filename().string()));
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs.front(), "ONE\r\nTWO\r\n");
 }
 
 // No printer wait is endless: an open, a write or a close that makes no
