@@ -1,6 +1,7 @@
 #include "cli/interchange_options.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +10,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "base/owned_links.h"
+#include "base/replace_file.h"
 #include "base/runtime_failure.h"
 #include "cli/arguments.h"
 #include "interchange/bank_text.h"
@@ -23,12 +26,8 @@ namespace {
 }
 
 void write_all(int fd, const std::string& text, const std::string& path) {
-  for (size_t done = 0; done < text.size();) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) fail("writing", path);
-    done += static_cast<size_t>(n);
-  }
+  errno = write_all_bytes(fd, text);
+  if (errno != 0) fail("writing", path);
 }
 
 }  // namespace
@@ -80,29 +79,30 @@ std::string read_whole_file(const std::string& path) {
   return text;
 }
 
+// Standard output, a character device and a named pipe are written as they
+// stand; a file is replaced whole, keeping its mode. A link is followed only
+// when this user or root owns it.
 void write_whole_file(const std::string& path, const std::string& text) {
   if (path == "-") {
     write_all(STDOUT_FILENO, text, "standard output");
     return;
   }
-  std::string temporary = path + ".part";
-  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) fail("writing", path);
-  try {
-    write_all(fd, text, temporary);
-    if (::fsync(fd) < 0) fail("writing", temporary);
-  } catch (...) {
-    ::close(fd);
-    ::unlink(temporary.c_str());
-    throw;
-  }
-  ::close(fd);
-  if (::rename(temporary.c_str(), path.c_str()) < 0) {
-    int err = errno;
-    ::unlink(temporary.c_str());
+  std::filesystem::path refused;
+  std::filesystem::path file = follow_owned_links(path, refused);
+  if (file.empty()) throw RuntimeFailure(refused_link_message(refused), "writing " + path);
+  struct stat st {};
+  bool exists = ::stat(file.c_str(), &st) == 0;
+  if (exists && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
+    int fd = ::open(file.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) fail("writing", path);
+    int err = write_all_bytes(fd, text);
+    if (::close(fd) < 0 && err == 0) err = errno;
     errno = err;
-    fail("writing", path);
+    if (err != 0) fail("writing", path);
+    return;
   }
+  errno = exists && !S_ISREG(st.st_mode) ? EISDIR : replace_file(file, text);
+  if (errno != 0) fail("writing", path);
 }
 
 }  // namespace testbank

@@ -19,8 +19,9 @@ std::string name_field(const std::string& typed);
 // The whole of a file, or of standard input for "-"; RuntimeFailure when it
 // cannot be read.
 std::string read_whole_file(const std::string& path);
-// Writes the text to path whole (a temporary file renamed over it), or to
-// standard output for "-"; RuntimeFailure when it cannot.
+// Writes the text to path whole (a scratch file beside it renamed over it,
+// keeping its mode), as it stands to a character device or a named pipe, or
+// to standard output for "-"; RuntimeFailure when it cannot.
 void write_whole_file(const std::string& path, const std::string& text);
 
 }  // namespace testbank

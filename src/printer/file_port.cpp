@@ -6,6 +6,7 @@
 #include <chrono>
 #include <optional>
 
+#include "base/owned_links.h"
 #include "printer/ports.h"
 
 namespace testbank {
@@ -26,9 +27,16 @@ class FilePort : public PrinterPort {
   explicit FilePort(std::filesystem::path path) : path_(std::move(path)) {}
   ~FilePort() override { close(); }
 
+  // A link is followed only when this user or root owns it (a printer
+  // device the user linked to); one that another user may have planted
+  // would append the pages to a file of this user's that it chose.
   void open() override {
-    int flags = O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | (under_dev(path_) ? 0 : O_CREAT);
-    fd_ = open_waiting_for_reader(flags);
+    std::filesystem::path refused;
+    std::filesystem::path file = follow_owned_links(path_, refused);
+    if (file.empty()) throw RuntimeFailure(refused_link_message(refused), "printer_line", true);
+    int flags = O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | 
+                (under_dev(path_) || under_dev(file) ? 0 : O_CREAT);
+    fd_ = open_waiting_for_reader(file, flags);
     if (fd_ < 0) throw RuntimeFailure(printer_fault_message(-fd_, true), "printer_line", true);
     struct stat st {};
     bool known = ::fstat(fd_, &st) == 0;
@@ -61,16 +69,16 @@ class FilePort : public PrinterPort {
   // A named pipe without a reader cannot be opened for writing without
   // blocking: it is tried again until a reader comes or the time-out
   // passes. Returns the descriptor or minus the errno.
-  int open_waiting_for_reader(int flags) {
+  int open_waiting_for_reader(const std::filesystem::path& file, int flags) {
     Clock::time_point deadline = Clock::now() + timeout();
     bool waited = false;
     PrinterNap nap;
     for (;;) {
-      int fd = ::open(path_.c_str(), flags, 0644);
+      int fd = ::open(file.c_str(), flags, 0644);
       if (fd >= 0) return fd;
       int err = errno;
       struct stat st {};
-      if (err != ENXIO || ::stat(path_.c_str(), &st) != 0 || !S_ISFIFO(st.st_mode)) return -err;
+      if (err != ENXIO || ::stat(file.c_str(), &st) != 0 || !S_ISFIFO(st.st_mode)) return -err;
       if (Clock::now() >= deadline) return -ETIMEDOUT;
       if (!waited) before_wait();
       waited = true;

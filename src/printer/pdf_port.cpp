@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "base/replace_file.h"
 #include "printer/ports.h"
 #include "printer/job_port.h"
 #include "printer/pdf_render.h"
@@ -14,27 +15,6 @@ namespace {
 
 RuntimeFailure file_fault(int err) {
   return RuntimeFailure(printer_fault_message(err, false), "close_printer", true);
-}
-
-// Writes bytes to a new file beside target and renames it into place, so
-// that target is the whole document or is left as it was.
-void replace_file(const std::filesystem::path& target, const std::string& bytes,
-                  const PrinterPort& port) {
-  std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
-  std::string temp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) throw file_fault(errno);
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  std::size_t taken = 0;
-  int err = ::fchmod(fd, 0666 & ~mask) < 0 ? errno : write_fully(fd, bytes, taken, port);
-  if (err == 0 && ::fsync(fd) < 0) err = errno;
-  if (::close(fd) < 0 && err == 0) err = errno;
-  if (err == 0 && ::rename(temp.c_str(), target.c_str()) < 0) err = errno;
-  if (err != 0) {
-    ::unlink(temp.c_str());
-    throw file_fault(err);
-  }
 }
 
 // The file of the n-th job of this run: the named file for the first, then
@@ -56,7 +36,7 @@ class PdfFilePort : public JobPort {
  protected:
   void deliver(const PrinterJob& job) override {
     std::string pdf = render_pdf(job.content.pages(), paper_, job.title);
-    replace_file(job_file(path_, jobs_ + 1), pdf, *this);
+    if (int err = replace_file(job_file(path_, jobs_ + 1), pdf)) throw file_fault(err);
     ++jobs_;
   }
 

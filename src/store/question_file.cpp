@@ -4,10 +4,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 
+#include "base/owned_links.h"
+#include "base/replace_file.h"
 #include "base/runtime_failure.h"
 #include "store/file_io.h"
 #include "store/file_lock.h"
@@ -56,7 +57,10 @@ void QuestionFile::close_all_files() {
 void QuestionFile::open_question_file() {
   const char* where = "open_question_file TESTS.REC";
   close_all_files();
-  fd_ = ::open((dir_ / kQuestionFileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  std::filesystem::path refused;
+  const auto bank = follow_owned_links(dir_ / kQuestionFileName, refused);
+  if (bank.empty()) throw RuntimeFailure(refused_link_message(refused), where);
+  fd_ = ::open(bank.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (fd_ < 0) fail(where);
   if (journal_.present()) recover_unlocked_write(where);
 }
@@ -183,31 +187,20 @@ void QuestionFile::store_changed_question(int n, const QuestionRecord& record) {
   }
 }
 
-// TEMP1 is written under a name of this process's own and renamed into
-// place. In a directory where no new file can be made, it is written over
-// where it stands, as ten bytes in one write.
+// TEMP1 is written whole under a scratch name and renamed into place. In a
+// directory where no new file can be made, it is written over where it
+// stands (never through a link), as ten bytes in one write.
 std::string QuestionFile::pad_search_key(const std::string& typed) {
   const char* where = "pad_search_key TEMP1";
   close_all_files();
-  static std::atomic<unsigned> serial{0};
   const std::string field = fit_width(typed, kSearchKeyLength);
   const auto path = dir_ / kKeyFileName;
-  const auto side = dir_ / (std::string(kKeyFileName) + "." + std::to_string(::getpid()) + "." +
-                            std::to_string(serial++) + ".new");
   FileSizeSignalHeld size_limit;
-  ScopedFd out(::open(side.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
-  if (out.fd >= 0) {
-    int err = 0;
-    std::size_t done = 0;
-    if ((err = write_at(out.fd, field.data(), kSearchKeyLength, 0, done)) == 0 && ::rename(side.c_str(), path.c_str()) == 0)
-      return field;
-    if (!err) err = errno;
-    ::unlink(side.c_str());
-    errno = err;
-    fail(where);
-  }
-  if (errno != EACCES && errno != EPERM && errno != EROFS) fail(where);
-  ScopedFd in_place(::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644));
+  int err = replace_file(path, std::string_view(field.data(), kSearchKeyLength));
+  if (err == 0) return field;
+  errno = err;
+  if (err != EACCES && err != EPERM && err != EROFS) fail(where);
+  ScopedFd in_place(::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0644));
   if (in_place.fd < 0) fail(where);
   write_all_at(in_place.fd, field.data(), kSearchKeyLength, 0, where);
   if (::ftruncate(in_place.fd, kSearchKeyLength) < 0) fail(where);
