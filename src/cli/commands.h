@@ -10,5 +10,6 @@ Subcommand import_command();
 Subcommand print_command();
 Subcommand show_command();
 Subcommand check_command();
+Subcommand grade_command();
 
 }  // namespace testbank

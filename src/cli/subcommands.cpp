@@ -13,6 +13,7 @@ const std::vector<Subcommand>& subcommands() {
       import_command(),
       print_command(),
       check_command(),
+      grade_command(),
   };
   return table;
 }

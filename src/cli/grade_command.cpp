@@ -1,0 +1,154 @@
+// testbank grade: the class's answers marked against the key of the test.
+#include <ostream>
+
+#include "base/runtime_failure.h"
+#include "cli/arguments.h"
+#include "cli/bank.h"
+#include "cli/commands.h"
+#include "cli/interchange_options.h"
+#include "base/cp437.h"
+#include "printer/paper_size.h"
+#include "grading/grade_report.h"
+#include "grading/report_pdf.h"
+#include "interchange/bank_text.h"
+
+namespace testbank {
+
+namespace {
+
+const char* kHelp =
+    "usage: testbank [-C DIR] grade KEY.csv RESPONSES.csv [--scores FILE] [--items FILE]\n"
+    "                [--report FILE.pdf] [--paper a4|letter]\n"
+    "\n"
+    "Marks each pupil's answers against the key that 'testbank print --key' wrote\n"
+    "and prints a summary of the class (pupils, questions, mean, median, standard\n"
+    "deviation, lowest, highest, reliability) and the questions to look at.\n"
+    "RESPONSES.csv ('-' for standard input) has the header student,version,1,...,N\n"
+    "and one line per pupil: the name, the version letter (empty for a test\n"
+    "without versions), one cell per printed question, empty for no answer; the\n"
+    "blanks of a fill-in question in one cell, separated by '|'.\n"
+    "\n"
+    "  --scores FILE      student,version,score,max,percent, one line per pupil.\n"
+    "  --items FILE       record,kind,line1,answered,mean,discrimination,A,B,C,\n"
+    "                     blank: one line per question of the bank on the test.\n"
+    "  --report FILE.pdf  the summary, a histogram of the scores, each question's\n"
+    "                     mean and discrimination, and the item table, as a PDF.\n"
+    "  --paper a4|letter  the report's paper; default the system's paper size\n"
+    "                     (/etc/papersize), else a4.\n"
+    "\n"
+    "Line 1 of each question comes from TESTS.REC of the working directory. A line\n"
+    "of RESPONSES.csv that cannot be marked is named on standard error as\n"
+    "FILE:LINE: reason and left out of every figure. Exit status 0 when every line\n"
+    "was marked, 3 when some were left out, 2 for a usage error, 1 when a file\n"
+    "could not be read or written, the key is not whole or no line could be\n"
+    "marked (then nothing is written).\n";
+
+struct Outputs {
+  std::string scores, items, report;
+  PaperSize paper;
+};
+
+std::string shown_name(const std::string& path) { return path == "-" ? "standard input" : path; }
+
+// Nothing is graded: why, on standard error.
+struct Refusal {
+  std::string why;
+};
+
+std::vector<CsvRow> csv_file(const std::string& path, std::ostream& err) {
+  try {
+    return read_csv_rows(read_whole_file(path));
+  } catch (const CsvSyntaxError& e) {
+    err << shown_name(path) << ":" << e.line << ": " << e.what() << "\n";
+    throw Refusal{shown_name(path) + " is not CSV"};
+  }
+}
+
+// Line 1 of each question on the test, from the bank; "" for a record the
+// bank does not hold (or a bank that cannot be read).
+std::vector<std::string> lines_one(const AnswerKey& key, std::ostream& err) {
+  std::vector<std::string> lines(key.questions.size());
+  std::vector<NumberedRecord> bank;
+  try {
+    bank = read_bank();
+  } catch (const RuntimeFailure& f) {
+    err << "testbank grade: TESTS.REC: " << f.report() << " (line 1 of the questions left empty)\n";
+  }
+  for (std::size_t q = 0; q < key.questions.size(); ++q)
+    for (const auto& stored : bank)
+      if (stored.number == key.questions[q].record)
+        lines[q] = cp437_to_utf8(without_fill(stored.record.line1));
+  return lines;
+}
+
+Outputs chosen_outputs(const ParsedArgs& args) {
+  Outputs o{args.value("--scores"), args.value("--items"), args.value("--report"), system_paper_size()};
+  std::string paper = args.value("--paper");
+  if (!paper.empty()) {
+    auto named = paper_by_name(paper);
+    if (!named) throw UsageError("--paper is a4 or letter");
+    o.paper = *named;
+  }
+  for (const auto* file : {&o.scores, &o.items, &o.report})
+    if (*file == "-") throw UsageError("the files of --scores, --items and --report are files, not '-'");
+  return o;
+}
+
+void write_outputs(const Outputs& o, const GradeReport& report, const std::string& title) {
+  // Everything is made before the first file is written.
+  std::string scores = o.scores.empty() ? "" : scores_csv(report);
+  std::string items = o.items.empty() ? "" : items_csv(report);
+  std::string pdf = o.report.empty() ? "" : render_grade_report(report, o.paper, title);
+  if (!o.scores.empty()) write_whole_file(o.scores, scores);
+  if (!o.items.empty()) write_whole_file(o.items, items);
+  if (!o.report.empty()) write_whole_file(o.report, pdf);
+}
+
+int grade_class(CommandContext& context) {
+  auto args = parse_arguments(context.args, {"--scores", "--items", "--report", "--paper"});
+  if (args.words.size() != 2) throw UsageError("give the key and the responses: KEY.csv RESPONSES.csv");
+  const std::string& key_path = args.words[0];
+  const std::string& responses_path = args.words[1];
+  Outputs outputs = chosen_outputs(args);
+  auto& err = context.err;
+
+  std::vector<LineFault> key_faults;
+  auto key = read_answer_key(csv_file(key_path, err), key_faults);
+  for (const auto& f : key_faults) err << shown_name(key_path) << ":" << f.line << ": " << f.reason << "\n";
+  if (!key) throw Refusal{shown_name(key_path) + " is not a whole key"};
+
+  LineFault header_fault;
+  auto marked = mark_class(*key, csv_file(responses_path, err), header_fault);
+  const std::string responses_name = shown_name(responses_path);
+  if (!marked) {
+    err << responses_name << ":" << header_fault.line << ": " << header_fault.reason << "\n";
+    throw Refusal{responses_name + " does not fit the key"};
+  }
+  for (const auto& f : marked->left_out) err << responses_name << ":" << f.line << ": " << f.reason << "\n";
+  if (marked->pupils.empty()) throw Refusal{"no line of " + responses_name + " could be marked"};
+
+  std::size_t left_out = marked->left_out.size();
+  auto lines = lines_one(*key, err);
+  GradeReport report = grade(std::move(*key), std::move(*marked), std::move(lines));
+  write_outputs(outputs, report, responses_name);
+  context.out << summary_text(report);
+  err << "graded " << report.marked.pupils.size() << ", left out " << left_out << "\n";
+  return left_out ? kExitPartial : kExitOk;
+}
+
+int run_grade(CommandContext& context) {
+  try {
+    return grade_class(context);
+  } catch (const Refusal& r) {
+    context.err << "testbank grade: " << r.why << ": nothing graded\n";
+    return kExitFailure;
+  }
+}
+
+}  // namespace
+
+Subcommand grade_command() {
+  return {"grade", "the class's answers marked against a key, with item statistics", kHelp, run_grade};
+}
+
+}  // namespace testbank
