@@ -6,7 +6,7 @@
 
 #include <random>
 
-#include "console/printer/paper_size.h"
+#include "printer/paper_size.h"
 #include "grading/grade_report.h"
 #include "grading/report_pdf.h"
 
