@@ -11,6 +11,12 @@
 
 namespace testbank::store_io {
 
+namespace {
+IoWatcher* watcher = nullptr;
+}
+
+void set_io_watcher(IoWatcher* w) { watcher = w; }
+
 void fail(const std::string& where) { throw RuntimeFailure(file_error_message(errno), where); }
 
 void read_at(int fd, char* buf, std::size_t size, off_t offset, const char* where) {
@@ -31,6 +37,7 @@ int write_at(int fd, const char* buf, std::size_t size, off_t offset, std::size_
     ssize_t n = ::pwrite(fd, buf + done, size - done, offset + static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return errno;
+    if (watcher) watcher->wrote(fd, buf + done, static_cast<std::size_t>(n), offset + static_cast<off_t>(done));
     if (n == 0) return EIO;  // a device that takes nothing and reports no error
     done += static_cast<std::size_t>(n);
   }
@@ -51,8 +58,33 @@ off_t file_size(int fd) {
 }
 
 void sync_directory(const std::string& dir) {
+  if (watcher) watcher->directory_synced(dir);
   ScopedFd d(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (d.fd >= 0) ::fsync(d.fd);
+}
+
+int sync_data(int fd) {
+  if (::fdatasync(fd) < 0) return errno;
+  if (watcher) watcher->synced(fd);
+  return 0;
+}
+
+int set_length(int fd, off_t length) {
+  if (::ftruncate(fd, length) < 0) return errno;
+  if (watcher) watcher->length_set(fd, length);
+  return 0;
+}
+
+int rename_file(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) < 0) return errno;
+  if (watcher) watcher->renamed(from, to);
+  return 0;
+}
+
+int remove_file(const std::string& path) {
+  if (::unlink(path.c_str()) < 0) return errno;
+  if (watcher) watcher->removed(path);
+  return 0;
 }
 
 }  // namespace testbank::store_io

@@ -33,6 +33,28 @@ off_t file_size(int fd);
 // stays so after a crash. Errors are not reported: the data itself is synced.
 void sync_directory(const std::string& dir);
 
+// fdatasync; returns 0 or the errno.
+int sync_data(int fd);
+// ftruncate; returns 0 or the errno.
+int set_length(int fd, off_t length);
+// rename and unlink; each returns 0 or the errno.
+int rename_file(const std::string& from, const std::string& to);
+int remove_file(const std::string& path);
+
+// What the store asks of the disk, as it asks it: every write, sync, length
+// change, rename and removal above goes past the watcher first (when one is
+// set), so a test can rebuild each state a power cut could leave.
+struct IoWatcher {
+  virtual ~IoWatcher() = default;
+  virtual void wrote(int fd, const char* buf, std::size_t size, off_t offset) = 0;
+  virtual void synced(int fd) = 0;
+  virtual void length_set(int fd, off_t length) = 0;
+  virtual void renamed(const std::string& from, const std::string& to) = 0;
+  virtual void removed(const std::string& path) = 0;
+  virtual void directory_synced(const std::string& dir) = 0;
+};
+void set_io_watcher(IoWatcher* watcher);
+
 // A file descriptor that is closed when it goes out of scope.
 struct ScopedFd {
   explicit ScopedFd(int fd) : fd(fd) {}

@@ -1,6 +1,7 @@
 #include "store/question_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,30 +24,13 @@ constexpr const char* kQuestionFileName = "TESTS.REC";
 constexpr const char* kKeyFileName = "TEMP1";
 constexpr const char* kStoreWhere = "write_question TESTS.REC";
 constexpr const char* kReadWhere = "read_question TESTS.REC";
-constexpr int kHeadLength = 4;          // the bytes the empty test reads
 constexpr int kRecordsPerBlock = 256;   // the free-record search reads this many at once
 constexpr int kFirstScanBlock = 4;      // a scan's first read; each next one is 4 times larger
 constexpr int kRecordsPerScanBlock = 1024;  // up to that
 
-bool empty_name_bytes(const char* p) {
-  // The first four bytes as a single-precision number equal zero: +0 or -0.
-  return p[0] == 0 && p[1] == 0 && p[2] == 0 && (p[3] == 0 || static_cast<unsigned char>(p[3]) == 0x80);
-}
-
-// Runs undo; a fault there gives way to the fault that made it necessary.
-template <class Undo>
-[[noreturn]] void fail_after(int err, Undo&& undo, const char* where) {
-  try {
-    undo();
-  } catch (const RuntimeFailure&) {
-  }
-  errno = err;
-  fail(where);
-}
-
 }  // namespace
 
-QuestionFile::QuestionFile(std::filesystem::path dir) : dir_(std::move(dir)), journal_(dir_) {}
+QuestionFile::QuestionFile(std::filesystem::path dir) : dir_(std::move(dir)) {}
 QuestionFile::~QuestionFile() { close_all_files(); }
 
 void QuestionFile::close_all_files() {
@@ -62,7 +46,16 @@ void QuestionFile::open_question_file() {
   if (bank.empty()) throw RuntimeFailure(refused_link_message(refused), where);
   fd_ = ::open(bank.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (fd_ < 0) fail(where);
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) fail(where);
+  std::error_code resolve_failed;
+  auto resolved = std::filesystem::canonical(bank, resolve_failed);
+  journal_.attach(resolve_failed ? bank : resolved, st.st_dev, st.st_ino);
   if (journal_.present()) recover_unlocked_write(where);
+}
+
+void QuestionFile::recover_locked(const FileLock& lock, const char* where) {
+  if (lock.held() && journal_.present()) journal_.recover(fd_, where);
 }
 
 // Without locks a journal may belong to a writer still at work, whose
@@ -88,7 +81,7 @@ void QuestionFile::read_locked(char* buf, std::size_t size, off_t offset, const 
 
 void QuestionFile::read_question(int n) { read_locked(area_.data(), kRecordSize, record_offset(n), kReadWhere); }
 
-bool QuestionFile::is_empty_record() const { return empty_name_bytes(area_.data()); }
+bool QuestionFile::is_empty_record() const { return reads_as_empty(area_.data()); }
 
 void QuestionFile::write_question(int n, const QuestionRecord& record) {
   area_ = encode_record(record);
@@ -105,7 +98,7 @@ int QuestionFile::find_free_record() {
     read_at(fd_, block_.data(), block_.size(), record_offset(first), where);
     for (int i = 0; i < kRecordsPerBlock && first + i <= kLastSearchedRecord; ++i) {
       const char* at = block_.data() + static_cast<std::size_t>(i) * kRecordSize;
-      if (empty_name_bytes(at)) {
+      if (reads_as_empty(at)) {
         std::memcpy(area_.data(), at, kRecordSize);
         return first + i;
       }
@@ -115,76 +108,34 @@ int QuestionFile::find_free_record() {
   return 0;
 }
 
-void QuestionFile::write_head_last(int n, const char* where) {
-  const off_t offset = record_offset(n);
-  const off_t old_size = file_size(fd_);
-  RecordBytes old{};
-  read_at(fd_, old.data(), kRecordSize, offset, where);
-  std::size_t done = 0;
-  int err = 0;
-  if (!empty_name_bytes(old.data())) {
-    // A question written over has no empty mark to hold back: one write
-    // leaves no moment at which the old head stands before a new tail.
-    err = write_at(fd_, area_.data(), kRecordSize, offset, done);
-  } else {
-    err = write_at(fd_, area_.data() + kHeadLength, kRecordSize - kHeadLength, offset + kHeadLength, done);
-    if (!err) err = write_at(fd_, area_.data(), kHeadLength, offset, done);
-  }
-  if (!err && ::fdatasync(fd_) < 0) err = errno;
-  if (err) fail_after(err, [&] { restore_record(fd_, n, old, old_size, where); }, where);
-}
-
-void QuestionFile::write_journaled(int n, const char* where) {
-  try {
-    journal_.save(fd_, n, where);
-  } catch (const RuntimeFailure&) {
-    int err = errno;
-    // A directory where no file can be made: written as before there was a
-    // journal, a kill at the wrong moment then being the only risk.
-    if (err == EACCES || err == EPERM || err == EROFS) return write_head_last(n, where);
-    fail_after(err, [&] { journal_.remove(where); }, where);  // TESTS.REC is untouched
-  }
-  std::size_t done = 0;
-  int err = write_at(fd_, area_.data(), kRecordSize, record_offset(n), done);
-  if (!err && ::fdatasync(fd_) < 0) err = errno;
-  if (!err) {
-    try {
-      journal_.remove(where);
-      return;
-    } catch (const RuntimeFailure&) {
-      err = errno;
-    }
-  }
-  fail_after(err, [&] { journal_.recover(fd_, where); }, where);
-}
-
 int QuestionFile::store_new_question(const QuestionRecord& record) {
   FileSizeSignalHeld size_limit;
   FileLock lock(fd_, LockKind::exclusive, lock_wait_, kStoreWhere);
-  if (lock.held() && journal_.present()) journal_.recover(fd_, kStoreWhere);
+  recover_locked(lock, kStoreWhere);
   int n = find_free_record();
   if (n == 0) return 0;
   area_ = encode_record(record);
-  if (lock.held() && head_straddles_page(n)) {
-    write_journaled(n, kStoreWhere);
-  } else {
-    write_head_last(n, kStoreWhere);
-  }
+  // A new question over an empty record is safe written head last, but for
+  // first four bytes split over two pages, which one write may leave half
+  // done: then the old record is kept in the journal.
+  const auto offset = static_cast<std::uint64_t>(record_offset(n));
+  const auto length = std::max<std::uint64_t>(static_cast<std::uint64_t>(file_size(fd_)), offset + kRecordSize);
+  const Guard guard = lock.held() && head_straddles_page(n) ? Guard::journal : Guard::head_last;
+  change_bank({offset, std::string(area_.data(), kRecordSize), length}, guard, kStoreWhere);
   return n;
 }
 
 void QuestionFile::store_changed_question(int n, const QuestionRecord& record) {
   FileSizeSignalHeld size_limit;
   FileLock lock(fd_, LockKind::exclusive, lock_wait_, kStoreWhere);
-  if (lock.held() && journal_.present()) journal_.recover(fd_, kStoreWhere);
+  recover_locked(lock, kStoreWhere);
   area_ = encode_record(record);
+  const auto offset = static_cast<std::uint64_t>(record_offset(n));
+  const auto length = std::max<std::uint64_t>(static_cast<std::uint64_t>(file_size(fd_)), offset + kRecordSize);
   // Without locks no journal is kept (another program could not tell it
   // from one left by a writer that stopped): written as before locking.
-  if (lock.held()) {
-    write_journaled(n, kStoreWhere);
-  } else {
-    write_head_last(n, kStoreWhere);
-  }
+  change_bank({offset, std::string(area_.data(), kRecordSize), length},
+              lock.held() ? Guard::journal : Guard::head_last, kStoreWhere);
 }
 
 // TEMP1 is written whole under a scratch name and renamed into place. In a
@@ -239,7 +190,7 @@ int ScanReads::next_empty_or_named(int from, int last, const std::string& key) {
   for (int n = from; n < last; ++n) {
     fill(n);
     const char* p = at(n);
-    if (empty_name_bytes(p) || std::memcmp(p, key.data(), kSearchKeyLength) == 0) return n;
+    if (reads_as_empty(p) || std::memcmp(p, key.data(), kSearchKeyLength) == 0) return n;
   }
   return last;
 }

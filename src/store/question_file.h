@@ -9,11 +9,15 @@
 // lock, so they only ever see whole records.
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "store/question_record.h"
 #include "store/file_lock.h"
+#include "store/range_edit.h"
 #include "store/undo_journal.h"
 
 namespace testbank {
@@ -55,8 +59,25 @@ class QuestionFile {
   // once at the end. A failure part-way puts back every record written and
   // the file's length, so the bank is as it was, and is thrown. Returns the
   // record numbers; when records 1-9999 are full, the questions left get none.
+  // The old bytes are kept in the journal until the step is complete, so a
+  // kill or a power cut leaves every question stored or none. go_on, asked
+  // once everything is written and synced, can still take it all back (a
+  // stop asked for meanwhile): then nothing is stored and none is returned.
   std::vector<int> store_new_questions(const std::vector<QuestionRecord>& records,
-                                       std::chrono::milliseconds lock_wait);
+                                       std::chrono::milliseconds lock_wait,
+                                       const std::function<bool()>& go_on = {});
+  // Under the exclusive lock (waited for at most lock_wait), with any left
+  // journal put right first, reads the whole bank and hands it to plan; the
+  // edit plan returns is applied so that a kill or power cut at any moment
+  // leaves the bank exactly as before or exactly as after: the old bytes
+  // from edit.offset and the old length go into the journal and are synced,
+  // then the new bytes are written, synced, the length set, synced, and the
+  // journal removed. plan returning nothing writes nothing. A failure (disk
+  // full, ...) puts the old bytes back and throws the run-time failure.
+  // Where no journal can be made (a directory this user may not write) the
+  // edit is written without one: a failure is still taken back.
+  void edit_bank(const std::function<std::optional<RangeEdit>(std::string_view bank)>& plan,
+                 std::chrono::milliseconds lock_wait);
   // The typed text cut or space-filled to 10 characters; TEMP1 is left
   // holding it, replaced whole so that no reader sees it half written.
   std::string pad_search_key(const std::string& typed);
@@ -71,15 +92,22 @@ class QuestionFile {
   // write that a writer left unfinished.
   void read_locked(char* buf, std::size_t size, off_t offset, const char* where);
   void recover_unlocked_write(const char* where);
-  // Writes area_ into record n: over a question in one write; into an
-  // empty record tail first, so that until the first four bytes are
-  // written the record reads as empty.
-  void write_head_last(int n, const char* where);
-  // Writes area_ into record n with the old record kept in the journal.
-  void write_journaled(int n, const char* where);
+  // With the exclusive lock held (when the file system has locks): a
+  // journal left behind is put right.
+  void recover_locked(const FileLock& lock, const char* where);
+  enum class Guard { journal, head_last };
+  // Makes the change: edit.bytes replace the bank's bytes from edit.offset,
+  // and its length becomes edit.new_length (at least the end of the bytes).
+  // Guard::journal keeps the old bytes in the journal until it is synced
+  // (falling back to head_last where no journal can be made); head_last
+  // writes each new record over an empty one tail first, synced, then its
+  // first four bytes, so until then it reads as empty. A fault, or go_on
+  // answering false, puts the old bytes back; a fault is then thrown.
+  // Returns whether the change stands.
+  bool change_bank(const RangeEdit& edit, Guard guard, const char* where, const std::function<bool()>& go_on = {});
 
   std::filesystem::path dir_;
-  UndoJournal journal_;
+  UndoJournal journal_;  // beside the bank file's resolved path
   int fd_ = -1;
   std::chrono::milliseconds lock_wait_ = kDefaultLockWait;
   RecordBytes area_{};

@@ -33,6 +33,12 @@ using RecordBytes = std::array<char, kRecordSize>;
 RecordBytes encode_record(const QuestionRecord& record);
 // Each field at its full stored width, trailing spaces included.
 QuestionRecord decode_record(const RecordBytes& bytes);
+// A record is empty when its first four bytes, read as a single-precision
+// number, equal zero (+0 or -0): the test every reader and writer makes.
+inline bool reads_as_empty(const char* head) {
+  return head[0] == 0 && head[1] == 0 && head[2] == 0 && (head[3] == 0 || static_cast<unsigned char>(head[3]) == 0x80);
+}
+
 // The text cut or space-filled to exactly width characters.
 std::string fit_width(const std::string& text, int width);
 

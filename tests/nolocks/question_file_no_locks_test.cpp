@@ -3,6 +3,7 @@
 // lock. This program stands in for such a file system by answering every
 // fcntl lock request with ENOLCK; all other fcntl calls go to the kernel.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -104,7 +105,11 @@ TEST(NoLocks, AJournalOfAnotherWriterIsNeverTakenBack) {
   {
     std::ofstream(dir / "TESTS.REC", std::ios::binary).write(old_bytes.data(), kRecordSize);
     int fd = ::open((dir / "TESTS.REC").c_str(), O_RDWR);
-    UndoJournal(dir).save(fd, 1, "test");
+    struct stat st {};
+    ::fstat(fd, &st);
+    UndoJournal journal;
+    journal.attach(dir / "TESTS.REC", st.st_dev, st.st_ino);
+    journal.save({0, std::string(old_bytes.data(), kRecordSize), kRecordSize, kRecordSize}, "test");
     ASSERT_EQ(::pwrite(fd, new_bytes.data(), kRecordSize, 0), static_cast<ssize_t>(kRecordSize));
     ::close(fd);
   }

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,6 +55,19 @@ std::string bank(int n) {
   std::string b;
   for (int i = 1; i <= n; ++i) b += record_bytes({{0, std::string("Q").append(std::to_string(i))}});
   return b;
+}
+
+// What a writer saves before it writes record n of the open bank fd.
+void save_journal(const std::filesystem::path& dir, int fd, int n) {
+  struct stat st {};
+  ::fstat(fd, &st);
+  const auto offset = static_cast<std::uint64_t>(n - 1) * kRecordSize;
+  const auto length = static_cast<std::uint64_t>(st.st_size);
+  std::string old(offset < length ? std::min<std::uint64_t>(kRecordSize, length - offset) : 0, '\0');
+  ASSERT_EQ(::pread(fd, old.data(), old.size(), static_cast<off_t>(offset)), static_cast<ssize_t>(old.size()));
+  UndoJournal journal;
+  journal.attach(dir / "TESTS.REC", st.st_dev, st.st_ino);
+  journal.save({offset, old, length, std::max(length, offset + kRecordSize)}, "test");
 }
 
 QuestionRecord question(const std::string& name) {
@@ -279,7 +293,7 @@ TEST_F(QuestionFileTest, AnUnfinishedWriteIsPutRightWhenTheFileIsOpened) {
     QuestionFile f(dir);
     f.open_question_file();
     int fd = ::open(rec().c_str(), O_RDWR);
-    UndoJournal(dir).save(fd, 2, "test");
+    save_journal(dir, fd, 2);
     const std::string torn = record_bytes({{0, "NEW HALF"}}).substr(0, 100);
     ASSERT_EQ(::pwrite(fd, torn.data(), torn.size(), kRecordSize), 100);
     ::close(fd);
@@ -293,7 +307,7 @@ TEST_F(QuestionFileTest, AnUnfinishedWriteIsPutRightWhenTheFileIsOpened) {
   // Saved for a new record past the end: putting it back shortens the file.
   {
     int fd = ::open(rec().c_str(), O_RDWR);
-    UndoJournal(dir).save(fd, 4, "test");
+    save_journal(dir, fd, 4);
     const std::string torn = record_bytes({{0, "NEW"}});
     ASSERT_EQ(::pwrite(fd, torn.data() + 4, 200, 3 * kRecordSize + 4), 200);
     ::close(fd);
