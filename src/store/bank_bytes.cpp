@@ -31,7 +31,9 @@ BankBytes read_bank_bytes(const std::filesystem::path& dir, std::chrono::millise
   bank.exists = true;
   FileLock lock(in.fd, LockKind::shared, lock_wait, kWhere);
   // Under the shared lock no writer is at work: a journal there was left.
-  bank.journal_left = UndoJournal(dir).present();
+  UndoJournal journal;
+  journal.attach_to(dir / "TESTS.REC", in.fd);
+  bank.journal_left = journal.present();
   const off_t size = file_size(in.fd);
   if (static_cast<std::uintmax_t>(size) > kLargestBankBytes)
     throw RuntimeFailure("TESTS.REC is " + std::to_string(size) + " bytes, more than any bank holds", kWhere);
@@ -52,10 +54,6 @@ RecordBytes record_of(std::string_view bank, int n) {
 
 int record_count(std::string_view bank) {
   return static_cast<int>((bank.size() + kRecordSize - 1) / kRecordSize);
-}
-
-bool empty_record_head(const char* p) {
-  return p[0] == 0 && p[1] == 0 && p[2] == 0 && (p[3] == 0 || static_cast<unsigned char>(p[3]) == 0x80);
 }
 
 }  // namespace testbank

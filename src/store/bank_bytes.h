@@ -32,8 +32,5 @@ BankBytes read_bank_bytes(const std::filesystem::path& dir, std::chrono::millise
 RecordBytes record_of(std::string_view bank, int n);
 // How many records the bytes hold, a cut last record counted.
 int record_count(std::string_view bank);
-// The empty-record test on a record's first four bytes: as a single-precision
-// number they are zero (+0 or -0).
-bool empty_record_head(const char* head);
 
 }  // namespace testbank

@@ -79,7 +79,7 @@ int write_head_last(int fd, const RangeEdit& edit, const SavedRange& saved) {
     for (std::size_t at = 0; at < size; at += kRecord) {
       const std::size_t part = std::min<std::size_t>(kRecord, size - at);
       const std::string_view old = old_record(saved, offset + at);
-      const bool over_empty = old.size() < kHeadLength || reads_as_empty(old.data());
+      const bool over_empty = old.size() < kHeadLength || empty_record_head(old.data());
       const std::size_t skip = over_empty && part > kHeadLength ? kHeadLength : 0;
       std::size_t done = 0;
       if (int e = write_at(fd, p + at + skip, part - skip, static_cast<off_t>(offset + at + skip), done)) return e;

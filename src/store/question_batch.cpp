@@ -29,7 +29,7 @@ std::vector<int> QuestionFile::store_new_questions(const std::vector<QuestionRec
   std::vector<int> numbers;
   for (int n = 1; n <= kLastSearchedRecord && numbers.size() < records.size(); ++n) {
     const auto at = static_cast<std::size_t>(record_offset(n));
-    if (at >= bank.size() || reads_as_empty(bank.data() + at)) numbers.push_back(n);
+    if (at >= bank.size() || empty_record_head(bank.data() + at)) numbers.push_back(n);
   }
   if (numbers.empty()) return numbers;
   // One edit from the first free record to the end of the last one.

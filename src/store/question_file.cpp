@@ -1,7 +1,6 @@
 #include "store/question_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -46,11 +45,7 @@ void QuestionFile::open_question_file() {
   if (bank.empty()) throw RuntimeFailure(refused_link_message(refused), where);
   fd_ = ::open(bank.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (fd_ < 0) fail(where);
-  struct stat st {};
-  if (::fstat(fd_, &st) != 0) fail(where);
-  std::error_code resolve_failed;
-  auto resolved = std::filesystem::canonical(bank, resolve_failed);
-  journal_.attach(resolve_failed ? bank : resolved, st.st_dev, st.st_ino);
+  journal_.attach_to(bank, fd_);
   if (journal_.present()) recover_unlocked_write(where);
 }
 
@@ -81,7 +76,7 @@ void QuestionFile::read_locked(char* buf, std::size_t size, off_t offset, const 
 
 void QuestionFile::read_question(int n) { read_locked(area_.data(), kRecordSize, record_offset(n), kReadWhere); }
 
-bool QuestionFile::is_empty_record() const { return reads_as_empty(area_.data()); }
+bool QuestionFile::is_empty_record() const { return empty_record_head(area_.data()); }
 
 void QuestionFile::write_question(int n, const QuestionRecord& record) {
   area_ = encode_record(record);
@@ -98,7 +93,7 @@ int QuestionFile::find_free_record() {
     read_at(fd_, block_.data(), block_.size(), record_offset(first), where);
     for (int i = 0; i < kRecordsPerBlock && first + i <= kLastSearchedRecord; ++i) {
       const char* at = block_.data() + static_cast<std::size_t>(i) * kRecordSize;
-      if (reads_as_empty(at)) {
+      if (empty_record_head(at)) {
         std::memcpy(area_.data(), at, kRecordSize);
         return first + i;
       }
@@ -190,7 +185,7 @@ int ScanReads::next_empty_or_named(int from, int last, const std::string& key) {
   for (int n = from; n < last; ++n) {
     fill(n);
     const char* p = at(n);
-    if (reads_as_empty(p) || std::memcmp(p, key.data(), kSearchKeyLength) == 0) return n;
+    if (empty_record_head(p) || std::memcmp(p, key.data(), kSearchKeyLength) == 0) return n;
   }
   return last;
 }

@@ -35,7 +35,7 @@ RecordBytes encode_record(const QuestionRecord& record);
 QuestionRecord decode_record(const RecordBytes& bytes);
 // A record is empty when its first four bytes, read as a single-precision
 // number, equal zero (+0 or -0): the test every reader and writer makes.
-inline bool reads_as_empty(const char* head) {
+inline bool empty_record_head(const char* head) {
   return head[0] == 0 && head[1] == 0 && head[2] == 0 && (head[3] == 0 || static_cast<unsigned char>(head[3]) == 0x80);
 }
 

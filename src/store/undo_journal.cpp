@@ -139,6 +139,14 @@ void UndoJournal::attach(const std::filesystem::path& bank_path, dev_t device, i
   inode_ = inode;
 }
 
+void UndoJournal::attach_to(const std::filesystem::path& path, int fd) {
+  struct stat st {};
+  ::fstat(fd, &st);
+  std::error_code resolve_failed;
+  auto resolved = std::filesystem::canonical(path, resolve_failed);
+  attach(resolve_failed ? path : resolved, st.st_dev, st.st_ino);
+}
+
 // The where of a fault in the journal names the journal: "open_question_file
 // TESTS.JNL".
 std::string UndoJournal::where_for(const char* where) const {

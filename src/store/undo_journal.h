@@ -49,6 +49,8 @@ class UndoJournal {
   // The bank this journal serves: its resolved path and the open file's
   // device and inode.
   void attach(const std::filesystem::path& bank_path, dev_t device, ino_t inode);
+  // The same for the bank reached by path (a link followed) and open as fd.
+  void attach_to(const std::filesystem::path& path, int fd);
 
   // Saves the range, synced to disk. Throws the run-time failure naming the
   // journal; errno is its cause.
