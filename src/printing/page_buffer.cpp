@@ -1,5 +1,7 @@
 #include "printing/page_buffer.h"
 
+#include <utility>
+
 namespace testbank {
 
 namespace {
@@ -20,6 +22,7 @@ void buffer_question(SessionState& s) {
   int slot = next_slot(s.buffer.buffer_count);
   s.buffer.buffer_count = std::to_string(slot);
   s.buffer.slots[slot] = s.question;
+  s.buffer.new_test_at[slot] = std::exchange(s.buffer.new_test_pending, false);
 }
 
 void fetch_slot(PageBuffer& b) { b.work_slot = b.slots[b.slot_index]; }
@@ -30,6 +33,8 @@ void clear_page_buffer(SessionState& s) {
   s.buffer.work_slot.database_name.clear();
   for (int n = 1; n <= kPageBufferSlots; ++n) s.buffer.slots[n].database_name.clear();
   s.buffer.buffer_count.clear();
+  s.buffer.new_test_pending = false;
+  s.buffer.new_test_at.fill(false);
   s.answers.answer_sheet.number = 0;
 }
 

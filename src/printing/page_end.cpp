@@ -42,12 +42,20 @@ bool print_on_page(App& app, PrintAnswers& answers) {
   return true;
 }
 
+// A slot where a new test was begun in the middle of the page: the copy
+// or the answer sheet begins it there too.
+void begin_test_at_slot(const PageBuffer& buffer, Sheet& sheet) {
+  if (buffer.new_test_at[buffer.slot_index]) sheet.begin_test();
+}
+
 // An extra copy of the page from the page buffer, with the page's own
 // numbering and page number. A copy that fills its page, or meets a
-// question too long for it, stops there and gets its footer.
+// question too long for it, stops there and gets its footer. The question
+// on the screen stays the current one, so that P prints what is shown.
 void print_test_copy(App& app, PrintAnswers& answers) {
   SessionState& s = app.state;
   Sheet& page = s.page.question_sheet;
+  const QuestionRecord shown = s.question;
   page.line_count = 0;
   page.section_type.clear();
   page.number = s.answers.answer_sheet.number;
@@ -55,9 +63,11 @@ void print_test_copy(App& app, PrintAnswers& answers) {
     fetch_slot(s.buffer);
     if (s.buffer.work_slot.database_name.empty()) break;
     load_work_slot(s);
+    begin_test_at_slot(s.buffer, page);
     ++s.buffer.slot_index;
     if (!print_on_page(app, answers) || page_full(page, s.test.page_length)) break;
   }
+  s.question = shown;
   close_sheet(app, page, question_footer(s.page.page_number, s.test.test_title));
 }
 
@@ -72,15 +82,15 @@ void print_answer_sheets(App& app, PrintAnswers& answers) {
     for (buffer.slot_index = 1; buffer.slot_index != kPageBufferSlots + 1; ++buffer.slot_index) {
       fetch_slot(buffer);
       if (buffer.work_slot.database_name.empty()) break;
+      begin_test_at_slot(buffer, sheet);
       send(app, answer_lines(sheet, buffer.work_slot));
     }
     close_sheet(app, sheet, answer_footer(s.page.page_number, s.test.test_title));
     sheet.line_count = 0;
     if (!answers.another_answer_copy(s.answers.answer_copies_printed)) return;
     ++s.answers.answer_copies_printed;
-    // The question page's header tracker goes too: the next page opens its
-    // section without a change of numbering.
-    s.page.question_sheet.section_type.clear();
+    // The question page's trackers stay: the next page does not depend on
+    // how many answer copies were made.
     sheet.current_section.clear();
     sheet.number = s.answers.first_answer_number;
   }

@@ -18,19 +18,24 @@ void leave_on_quit_or_menu(const std::string& k) {
 
 bool blank_title(const std::string& t) { return t.find_first_not_of(' ') == std::string::npos; }
 
-// A new test: its numbering, pages, trackers and page buffer start afresh.
-// page_length, line_count, the copy counters and the slots themselves stay.
+// A new test: its numbering, pages and trackers start afresh. page_length,
+// line_count and the copy counters stay. A page that already holds
+// questions keeps them in the page buffer, with the number of its first
+// question, and the next question stored marks where the new test begins.
 void start_new_test(SessionState& st) {
-  st.buffer.buffer_count = "";
-  st.page.question_sheet.current_section = st.page.question_sheet.section_type = "";
+  st.page.question_sheet.begin_test();
   st.answers.answer_sheet.current_section = st.answers.answer_sheet.section_type = "";
+  if (st.buffer.buffer_count.empty())
+    st.answers.answer_sheet.number = 0;
+  else
+    st.buffer.new_test_pending = true;
 }
 
 void read_test_title(App& app) {
   TextConsole& con = app.console;
   SessionState& st = app.state;
   for (;;) {
-    st.answers.answer_sheet.number = st.page.question_sheet.number = st.page.page_number = 0;
+    st.page.question_sheet.number = st.page.page_number = 0;
     st.record_counter = 0;
     con.set_colour(kDialogColour);
     con.locate(kTitleRow, kTitleCol, false, 3, 7);

@@ -60,6 +60,11 @@ struct PageState {
 struct PageBuffer {
   std::string buffer_count;
   std::array<QuestionRecord, kPageBufferSlots + 1> slots{};  // slots[1..28]
+  // A new test was begun in the middle of the page: the next question
+  // stored marks its slot, so that copies and answer sheets begin the new
+  // test at the same question as the page did.
+  bool new_test_pending = false;
+  std::array<bool, kPageBufferSlots + 1> new_test_at{};
   int slot_index = 0;
   QuestionRecord work_slot;
 };

@@ -15,6 +15,14 @@ struct Sheet {
   std::string section_type;
   // The kind of the entry printed last.
   std::string current_section;
+
+  // A new test begins on this sheet: numbering from 1, and the next entry
+  // opens with the top-of-page blank lines and a header.
+  void begin_test() {
+    number = 0;
+    section_type.clear();
+    current_section.clear();
+  }
 };
 
 }  // namespace testbank

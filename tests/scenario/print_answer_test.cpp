@@ -89,11 +89,11 @@ TEST(AnswerSheet, NumberingFollowsThePageAcrossPagesAndSections) {
   EXPECT_EQ(sheet[63], "              ANSWERS FOR PAGE # 2  OF TEST - QUIZ 1");
   EXPECT_EQ(slice(lines, 3 * 66, 66), sheet);
 
-  // A further answer copy empties the page's section, so a next page that
-  // opens with another kind goes on with the numbering of the last question.
+  // A further answer copy leaves the question page alone: a next page that
+  // opens with another kind starts its numbering at 1.
   s.type("NN");
   print(s, fill_in("PAGE THREE", "", "X"));
-  EXPECT_EQ(lines_of(s.printed())[4 * 66 + 7].substr(0, 14), " 2  -- PAGE TH");
+  EXPECT_EQ(lines_of(s.printed())[4 * 66 + 7].substr(0, 14), " 1  -- PAGE TH");
 }
 
 TEST(AnswerSheet, EmptyBufferGivesBlankLinesAndTheAnswerFooter) {

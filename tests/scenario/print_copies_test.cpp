@@ -31,8 +31,8 @@ TEST(TestCopies, CopiesRepeatThePageWithItsPageNumberAndCountInThePrompt) {
   Scenario s;
   start_test(s);
   print_mixed_page(s);
-  QuestionRecord last = s.state().question;
-  s.state().question = true_false("ON THE SCREEN");
+  const QuestionRecord shown = true_false("ON THE SCREEN");
+  s.state().question = shown;
   s.type("y");   // lower case is a wrong key: a beep and the prompt again
   s.type("YY");  // two extra copies
   s.type("NN");
@@ -43,7 +43,7 @@ TEST(TestCopies, CopiesRepeatThePageWithItsPageNumberAndCountInThePrompt) {
   EXPECT_EQ(s.printed(), repeat(page, 3));
   EXPECT_EQ(lines[63], footer(1));
   EXPECT_EQ(s.state().page.page_number, 1);
-  EXPECT_EQ(s.state().question, last) << "the last question reprinted is the current one";
+  EXPECT_EQ(s.state().question, shown) << "the question on the screen stays the current one";
 
   for (const char* count : {"TEST COPIES PRINTED:  1 ", "TEST COPIES PRINTED:  2 ", "TEST COPIES PRINTED:  3 "})
     EXPECT_TRUE(showed_in_colour(s, 11, 5, count, 15, 4)) << count;

@@ -150,8 +150,10 @@ TEST_F(TestSetup, YStartsANewTestAndKeepsThePageSetUp) {
   ASSERT_EQ(image_shown(s), 'D');
   EXPECT_EQ(st.page.question_sheet.number, 0);
   EXPECT_EQ(st.page.page_number, 0);
-  EXPECT_EQ(st.answers.answer_sheet.number, 0);
-  EXPECT_EQ(st.buffer.buffer_count, "");
+  // The open page keeps its questions for its copies and answer sheet.
+  EXPECT_EQ(st.answers.answer_sheet.number, 7);
+  EXPECT_EQ(st.buffer.buffer_count, "2");
+  EXPECT_TRUE(st.buffer.new_test_pending);
   EXPECT_EQ(st.page.question_sheet.current_section, "");
   EXPECT_EQ(st.page.question_sheet.section_type, "");
   EXPECT_EQ(st.answers.answer_sheet.current_section, "");
