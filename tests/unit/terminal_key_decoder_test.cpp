@@ -227,18 +227,21 @@ TEST(KeyDecoder, Utf8TypingBecomesCp437OrIsRefused) {
   for (const Typed& c : cases) EXPECT_EQ(decode({c.bytes}), c.keys) << printable({k(c.bytes)});
 }
 
-TEST(TerminalCaps, EightColourTerminalsGetBoldForBright) {
+TEST(TerminalCaps, FromTermAndItsTerminfoEntry) {
   struct Case {
     const char* term;
-    int colours;
-    bool eight, linux_console;
+    int colours, bce;  // -2: no entry
+    bool eight, linux_console, erases_in_colour;
   };
-  for (auto c : {Case{"linux", 8, true, true}, Case{"vt100", -1, true, false},
-                 Case{"xterm", 8, true, false}, Case{"screen", 8, true, false},
-                 Case{"xterm-256color", 256, false, false}, Case{"tmux-256color", 256, false, false},
-                 Case{"xterm-16color", 16, false, false}, Case{"unknown-term", -2, false, false}}) {
-    auto caps = terminal::caps_for(c.term, c.colours);
+  for (auto c : {Case{"linux", 8, 1, true, true, true}, Case{"vt100", -1, 0, true, false, false},
+                 Case{"xterm", 8, 1, true, false, true}, Case{"screen", 8, 0, true, false, false},
+                 Case{"screen-256color", 256, 0, false, false, false},
+                 Case{"xterm-256color", 256, 1, false, false, true}, Case{"tmux-256color", 256, 1, false, false, true},
+                 Case{"xterm-16color", 16, 1, false, false, true}, Case{"unknown-term", -2, -2, false, false, false},
+                 Case{"tmux-direct", -2, -2, false, false, true}, Case{"screen.xterm", -2, -2, false, false, false}}) {
+    auto caps = terminal::caps_for(c.term, {c.colours, c.bce});
     EXPECT_EQ(caps.eight_colours, c.eight) << c.term;
     EXPECT_EQ(caps.linux_console, c.linux_console) << c.term;
+    EXPECT_EQ(caps.erases_in_colour, c.erases_in_colour) << c.term;
   }
 }

@@ -286,8 +286,10 @@ namespace {
 // A small model of a terminal: what the renderer's bytes leave in each
 // cell (glyph, foreground and background codes), for the sequences the
 // renderer sends. Erasing fills with the current background (as xterm,
-// tmux and the Linux console do) and leaves the foreground unknown.
+// tmux and the Linux console do), or without back-colour erase with the
+// default one (as GNU screen does), and leaves the foreground unknown.
 struct ModelTerminal {
+  bool back_colour_erase = true;
   struct Shown {
     std::string glyph = " ";
     int fg = -1, bg = 40;
@@ -312,8 +314,8 @@ struct ModelTerminal {
       case 'H': row = n; col = p.size() > 1 && p[1] > 0 ? p[1] : 1; break;
       case 'C': col += n; break;
       case 'D': col -= n; break;
-      case 'X': for (int i = 0; i < n && col + i <= kCols; ++i) at(row, col + i) = {" ", -1, bg}; break;
-      case 'K': for (int c = col; c <= kCols; ++c) at(row, c) = {" ", -1, bg}; break;
+      case 'X': for (int i = 0; i < n && col + i <= kCols; ++i) at(row, col + i) = {" ", -1, erased()}; break;
+      case 'K': for (int c = col; c <= kCols; ++c) at(row, c) = {" ", -1, erased()}; break;
       case 'J': for (auto& c : cells) c = {" ", -1, 40}; break;
       case 'm':
         for (int v : p) {
@@ -327,6 +329,7 @@ struct ModelTerminal {
       default: break;  // cursor shape and visibility
     }
   }
+  int erased() const { return back_colour_erase ? bg : 40; }
   Shown& at(int r, int c) { return cells[(r - 1) * kCols + (c - 1)]; }
   void feed(const std::string& b) {
     for (size_t i = 0; i < b.size();) {
@@ -349,17 +352,9 @@ struct ModelTerminal {
   }
 };
 
-}  // namespace
-
-// Random frames, each a mix of the last one and new runs of cells: after
-// every draw each cell of the model terminal shows the screen's glyph and
-// background, and its foreground too where the cell is not blank or the
-// cursor is shown on it.
-TEST(Renderer, TheTerminalShowsEveryCellOfEveryFrame) {
+void check_every_frame(Renderer r, ModelTerminal& term) {
   constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};  // PC colour to ANSI colour
   std::srand(7);
-  Renderer r;
-  ModelTerminal term;
   Screen s;
   const std::uint8_t chars[] = {' ', ' ', 0, 'a', 'Z', 0xC9, 0xDB, 0x01};
   std::string glyphs[256];
@@ -390,5 +385,22 @@ TEST(Renderer, TheTerminalShowsEveryCellOfEveryFrame) {
               << "frame " << frame << " at " << row << "," << col;
         }
       }
+  }
+}
+
+}  // namespace
+
+// Random frames, each a mix of the last one and new runs of cells: after
+// every draw each cell of the model terminal shows the screen's glyph and
+// background, and its foreground too where the cell is not blank or the
+// cursor is shown on it. So on a terminal that erases in its default
+// colours, for a renderer told so.
+TEST(Renderer, TheTerminalShowsEveryCellOfEveryFrame) {
+  for (bool back_colour_erase : {true, false}) {
+    RenderStyle style;
+    style.erase_in_colour = back_colour_erase;
+    ModelTerminal term;
+    term.back_colour_erase = back_colour_erase;
+    check_every_frame(Renderer(style), term);
   }
 }

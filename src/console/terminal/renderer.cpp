@@ -180,8 +180,10 @@ void Renderer::move_to(std::string& out, int row, int col) {
 // A run of blank cells on one background from (row, col), where (row, col)
 // must change: erased in one sequence (the terminal fills erased cells with
 // the current background) when that is shorter than sending the spaces.
-// Returns the last column erased, or 0 when the cells are better sent.
+// Returns the last column erased, or 0 when the cells are better sent. A
+// terminal that erases in its default colours (GNU screen) gets the spaces.
 int Renderer::erase_run(std::string& out, const Screen& screen, int row, int col, bool blink_lit) {
+  if (!style_.erase_in_colour) return 0;
   Look first = look_of(screen.at(row, col), blink_lit);
   if (first.ch != ' ' || is_exact_cell(row, col)) return 0;
   int end = col, last_changed = col;

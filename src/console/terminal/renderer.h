@@ -15,6 +15,8 @@ struct RenderStyle {
   bool eight_colours = false;  // bright foregrounds as bold over the 8 base colours
   bool soft_blink = false;     // blink by redrawing the blinking cells, not SGR 5
   bool linux_console = false;  // cursor shapes by the Linux console's own sequence
+  bool erase_in_colour = true;  // ESC[K and ESC[nX fill with the current background;
+                                // without it blank runs are sent as spaces
 };
 
 class Renderer {

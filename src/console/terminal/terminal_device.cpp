@@ -38,12 +38,13 @@ RenderStyle style_for(const TerminalCaps& caps, const TerminalOptions& options) 
   s.eight_colours = caps.eight_colours;
   s.soft_blink = options.soft_blink;
   s.linux_console = caps.linux_console;
+  s.erase_in_colour = caps.erases_in_colour;
   return s;
 }
 
 TerminalCaps detect_caps() {
   const char* term = std::getenv("TERM");
-  return caps_for(term ? term : "", terminfo_colours(term, STDOUT_FILENO));
+  return caps_for(term ? term : "", read_terminfo(term, STDOUT_FILENO));
 }
 
 // Bytes arrive one read at a time, nothing is translated, and the keyboard
