@@ -5,8 +5,10 @@
 #include "cli/commands.h"
 #include "cli/interchange_options.h"
 #include "interchange/gift_reader.h"
+#include "interchange/bank_text.h"
 #include "interchange/import_plan.h"
 #include "interchange/moodle_xml_reader.h"
+#include "interchange/refusal_text.h"
 #include "store/question_file.h"
 
 namespace testbank {
@@ -52,11 +54,13 @@ std::vector<ImportItem> read_items(const std::string& text, InterchangeFormat fo
   return format == InterchangeFormat::moodle_xml ? read_moodle_xml(text) : read_gift(text);
 }
 
+// One line; what the file holds is quoted with its control characters as
+// code points, so that no question writes to the terminal.
 void report(std::ostream& err, const std::string& file, const PlannedQuestion& p, const std::string& what) {
-  err << file << ":" << p.line << ": ";
-  if (p.skipped) err << "description";
-  else err << "question " << p.ordinal;
-  err << " (" << (p.title.empty() ? "no name" : p.title) << "): " << what << "\n";
+  std::string line = file + ":" + std::to_string(p.line) + ": ";
+  line += p.skipped ? std::string("description") : "question " + std::to_string(p.ordinal);
+  line += " (" + (p.title.empty() ? std::string("no name") : p.title) + "): " + what;
+  err << terminal_safe(line) << "\n";
 }
 
 int run_import(CommandContext& context) {
@@ -80,7 +84,7 @@ int run_import(CommandContext& context) {
   try {
     items = read_items(text, *format);
   } catch (const FormatError& e) {
-    context.err << shown << ":" << e.line << ": " << e.what() << "\n" << "nothing stored\n";
+    context.err << terminal_safe(shown) << ":" << e.line << ": " << e.what() << "\n" << "nothing stored\n";
     return kExitFailure;
   }
   auto plan = plan_import(items, name);
@@ -91,14 +95,16 @@ int run_import(CommandContext& context) {
     records.push_back(*p.record);
     stored.push_back(&p);
   }
-  if (!dry_run && !records.empty()) {
+  if (!records.empty()) {
+    // A dry run asks the bank how many would find a free record.
     QuestionFile bank(".");
     bank.open_question_file();
-    auto numbers = bank.store_new_questions(records, kLockWait);
+    size_t kept = dry_run ? static_cast<size_t>(bank.free_records_for(static_cast<int>(records.size()), kLockWait))
+                          : bank.store_new_questions(records, kLockWait).size();
     bank.close_all_files();
-    for (size_t i = numbers.size(); i < stored.size(); ++i) {
+    for (size_t i = kept; i < stored.size(); ++i) {
       stored[i]->record.reset();
-      stored[i]->refusal = "the bank is full: records 1-9999 all hold questions";
+      stored[i]->refusal = refusal_text::bank_full();
     }
   }
   int refused = 0, skipped = 0, done = 0;

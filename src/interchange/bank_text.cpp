@@ -1,5 +1,7 @@
 #include "interchange/bank_text.h"
 
+#include <cstdio>
+
 #include "base/cp437.h"
 
 namespace testbank {
@@ -35,6 +37,32 @@ std::optional<std::u32string> utf8_to_unicode(std::string_view text) {
 std::string unicode_to_utf8(std::u32string_view text) {
   std::string out;
   for (char32_t cp : text) append_utf8(out, cp);
+  return out;
+}
+
+bool acts_on_terminal(char32_t c) {
+  return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029 || (c >= 0x202A && c <= 0x202E) ||
+         (c >= 0x2066 && c <= 0x2069);
+}
+
+std::string code_point_text(char32_t c) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
+  return buf;
+}
+
+std::string terminal_safe(std::string_view utf8) {
+  std::string out;
+  for (size_t pos = 0; pos < utf8.size();) {
+    long cp = next_utf8(utf8, pos);
+    if (cp < 0) {
+      out += "\xEF\xBF\xBD";
+    } else if (acts_on_terminal(static_cast<char32_t>(cp))) {
+      out += code_point_text(static_cast<char32_t>(cp));
+    } else {
+      append_utf8(out, static_cast<char32_t>(cp));
+    }
+  }
   return out;
 }
 

@@ -18,4 +18,13 @@ std::optional<std::string> unicode_to_cp437_text(std::u32string_view text, char3
 std::optional<std::u32string> utf8_to_unicode(std::string_view text);
 std::string unicode_to_utf8(std::u32string_view text);
 
+// UTF-8 text for a terminal: each control character (C0, DEL, C1) and
+// each bidirectional override shown as U+001B; bytes that are not UTF-8
+// as U+FFFD.
+std::string terminal_safe(std::string_view utf8);
+// Whether a character would act on the terminal rather than show.
+bool acts_on_terminal(char32_t c);
+// U+001B.
+std::string code_point_text(char32_t c);
+
 }  // namespace testbank

@@ -9,7 +9,10 @@ namespace testbank {
 // separator first, so a name that begins with '/' is read back whole.
 std::u32string last_category_component(std::u32string_view path) {
   while (!path.empty() && is_white_space(path.back())) path.remove_suffix(1);
-  std::u32string component;
+  std::u32string component, last;
+  auto names_something = [](const std::u32string& c) {
+    return c.find_first_not_of(U' ') != std::u32string::npos;
+  };
   for (size_t i = 0; i < path.size();) {
     if (path[i] != U'/') {
       component += path[i++];
@@ -17,10 +20,13 @@ std::u32string last_category_component(std::u32string_view path) {
     }
     size_t run = 0;
     while (i < path.size() && path[i] == U'/') ++run, ++i;
-    if (run % 2) component.clear();
+    if (run % 2) {
+      if (names_something(component)) last = component;
+      component.clear();
+    }
     component.append(run / 2, U'/');
   }
-  return component;
+  return names_something(component) ? component : last;
 }
 
 std::u32string category_path(std::u32string_view name) {

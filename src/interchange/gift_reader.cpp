@@ -5,6 +5,7 @@
 
 #include "base/cp437.h"
 #include "interchange/bank_text.h"
+#include "interchange/refusal_text.h"
 #include "interchange/rich_text.h"
 
 namespace testbank {
@@ -14,18 +15,25 @@ namespace {
 constexpr std::u32string_view kSpecials = U"~=#{}:\\";
 
 struct Block {
-  int line;             // of its first line
-  std::u32string text;  // its lines joined with '\n'
+  std::vector<int> lines;  // the file's line number of each of its lines
+  std::u32string text;     // its lines joined with '\n'
+  int blank_after = 0;     // the blank line that ends it; 0 at the end of the file
+  int line() const { return lines.front(); }
 };
 
+// The file as code points, its line ends (LF, CR LF or a lone CR) as LF.
 std::u32string decode_file(std::string_view file) {
   if (file.substr(0, 3) == "\xEF\xBB\xBF") file.remove_prefix(3);
   std::u32string text;
   int line = 1;
   for (size_t pos = 0; pos < file.size();) {
     long cp = next_utf8(file, pos);
-    if (cp < 0) throw FormatError(line, "not a UTF-8 text file");
-    if (cp == 0) throw FormatError(line, "not a text file (it holds NUL bytes)");
+    if (cp < 0) throw FormatError(line, refusal_text::not_utf8());
+    if (cp == 0) throw FormatError(line, refusal_text::holds_nul());
+    if (cp == '\r') {
+      if (pos < file.size() && file[pos] == '\n') ++pos;
+      cp = '\n';
+    }
     if (cp == '\n') ++line;
     text += static_cast<char32_t>(cp);
   }
@@ -52,14 +60,16 @@ std::vector<Block> split_blocks(std::u32string_view text) {
     size_t end = text.find(U'\n', start);
     if (end == std::u32string_view::npos) end = text.size();
     std::u32string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == U'\r') line.remove_suffix(1);
     ++number;
     if (blank_line(line)) {
+      // The empty rest after the last line end is no line.
+      if (open && (end < text.size() || !line.empty())) blocks.back().blank_after = number;
       open = false;
     } else if (!comment_line(line)) {
-      if (!open) blocks.push_back({number, {}});
+      if (!open) blocks.push_back({});
       else blocks.back().text += U'\n';
       blocks.back().text += line;
+      blocks.back().lines.push_back(number);
       open = true;
     }
     start = end + 1;
@@ -117,123 +127,142 @@ std::string upper_ascii(std::u32string_view s) {
 // One answer of a block: its mark ('~' or '='), weight and text.
 struct Answer {
   char32_t mark;
-  int weight;
+  Weight weight;
   std::u32string text;
   bool feedback;
 };
 
-// The block's answers; false when text stands before the first mark.
-bool split_answers(std::u32string_view block, std::vector<Answer>& answers) {
-  size_t pos = 0;
-  while (pos < block.size() && is_white_space(block[pos])) ++pos;
-  if (pos < block.size() && block[pos] != U'~' && block[pos] != U'=') return false;
+// The position of the next unescaped '~' or '=' at or after pos, or size.
+size_t next_mark(std::u32string_view block, size_t pos) {
+  for (; pos < block.size(); ++pos) {
+    if (block[pos] == U'\\') {
+      ++pos;
+      continue;
+    }
+    if (block[pos] == U'~' || block[pos] == U'=') break;
+  }
+  return std::min(pos, block.size());
+}
+
+// One answer's body: its feedback cut off, its weight read when it starts
+// with %...%; otherwise the weight its mark gives.
+Answer read_answer(char32_t mark, std::u32string_view body, Weight weight) {
+  Answer a{mark, weight, {}, false};
+  size_t hash = find_unescaped(body, U"#", 0);
+  a.feedback = hash != std::u32string_view::npos && !trimmed(body.substr(hash + 1)).empty();
+  a.text = trimmed(body.substr(0, hash));
+  if (!a.text.empty() && a.text[0] == U'%') {
+    size_t close = a.text.find(U'%', 1);
+    if (close != std::u32string::npos) {
+      a.weight = read_weight(unicode_to_utf8(std::u32string_view(a.text).substr(1, close - 1)));
+      a.text = trimmed(std::u32string_view(a.text).substr(close + 1));
+    }
+  }
+  return a;
+}
+
+// The block's answers. As Moodle reads it, text before the first mark is an
+// answer too: a wrong choice in a block with '~', else a right short answer.
+std::vector<Answer> split_answers(std::u32string_view block, bool choice) {
+  std::vector<Answer> answers;
+  size_t pos = next_mark(block, 0);
+  if (!trimmed(block.substr(0, pos)).empty())
+    answers.push_back(read_answer(U' ', block.substr(0, pos), choice ? wrong_weight() : right_weight()));
   while (pos < block.size()) {
     char32_t mark = block[pos++];
-    size_t next = pos;
-    for (; next < block.size(); ++next) {
-      if (block[next] == U'\\') { ++next; continue; }
-      if (block[next] == U'~' || block[next] == U'=') break;
-    }
-    if (next > block.size()) next = block.size();
-    std::u32string_view body = block.substr(pos, next - pos);
-    Answer a{mark, mark == U'=' ? 100 : 0, {}, false};
-    size_t hash = find_unescaped(body, U"#", 0);
-    a.feedback = hash != std::u32string_view::npos && !trimmed(body.substr(hash + 1)).empty();
-    body = body.substr(0, hash);
-    if (!body.empty() && body[0] == U'%') {
-      size_t close = body.find(U'%', 1);
-      if (close != std::u32string_view::npos) {
-        std::string w = upper_ascii(body.substr(1, close - 1));
-        a.weight = std::atoi(w.c_str());
-        if (w.find('.') != std::string::npos && a.weight != 100 && a.weight != 0) a.weight = -1;
-        body = body.substr(close + 1);
-      }
-    }
-    a.text = std::u32string(body);
-    answers.push_back(a);
+    size_t next = next_mark(block, pos);
+    Weight weight = mark == U'=' || !choice ? right_weight() : wrong_weight();
+    answers.push_back(read_answer(mark, block.substr(pos, next - pos), weight));
     pos = next;
   }
-  return true;
+  return answers;
+}
+
+bool has_unescaped(std::u32string_view s, std::u32string_view what) {
+  return find_unescaped(s, what, 0) != std::u32string_view::npos;
+}
+
+// A choice in the question's format unless it names its own. Empty choices
+// are no choices: Moodle does not keep them.
+void read_choices(std::vector<Answer>& answers, ImportItem& item, bool html) {
+  item.kind = ItemKind::multiple_choice;
+  for (auto& a : answers) {
+    std::u32string_view prefix = gift_format_prefix(a.text);
+    bool choice_html = prefix.empty() ? html : upper_ascii(prefix) == "[HTML]";
+    std::u32string text = trimmed(std::u32string_view(a.text).substr(prefix.size()));
+    if (choice_html) text = html_to_text(text);
+    if (collapse_white_space(text).empty()) continue;
+    item.answers.push_back({text, a.weight});
+  }
+}
+
+void read_short_answers(std::vector<Answer>& answers, ImportItem& item) {
+  std::vector<WeightedAnswer> kept;
+  for (auto& a : answers) {
+    std::replace(a.text.begin(), a.text.end(), kHardSpace, U' ');
+    std::replace(a.text.begin(), a.text.end(), kBreakMark, U' ');
+    kept.push_back({a.text, a.weight});
+  }
+  if (keep_short_answer(kept, item)) item.kind = ItemKind::fill_in;
 }
 
 void classify_answers(std::u32string_view block, ImportItem& item, bool html) {
   std::u32string body(block);
   size_t general = find_unescaped(body, U"####", 0);
   if (general != std::u32string::npos) {
-    if (!trimmed(body.substr(general + 4)).empty()) item.warnings.push_back("general feedback dropped");
+    if (!trimmed(body.substr(general + 4)).empty()) item.warnings.push_back(refusal_text::general_feedback_dropped());
     body.resize(general);
   }
   std::u32string t = trimmed(body);
   if (t.empty()) {
-    item.refusal = "essay questions cannot be kept";
+    item.refusal = refusal_text::kind_cannot_be_kept("essay");
     return;
   }
   if (t[0] == U'#') {
-    item.refusal = "numerical questions cannot be kept";
+    item.refusal = refusal_text::kind_cannot_be_kept("numerical");
+    return;
+  }
+  bool choice = has_unescaped(t, U"~");
+  if (!choice && has_unescaped(t, U"=") && has_unescaped(t, U"->")) {
+    item.refusal = refusal_text::matching_questions();
     return;
   }
   size_t hash = find_unescaped(t, U"#", 0);
-  std::string word = upper_ascii(trimmed(std::u32string_view(t).substr(0, hash)));
-  if (word == "T" || word == "TRUE" || word == "F" || word == "FALSE") {
+  std::u32string word = trimmed(std::u32string_view(t).substr(0, hash));
+  // Only these four spellings, as Moodle reads them: {t} or {true} is a short answer.
+  if (!choice && (word == U"T" || word == U"TRUE" || word == U"F" || word == U"FALSE")) {
     item.kind = ItemKind::true_false;
-    item.truth = word[0] == 'T';
+    item.truth = word[0] == U'T';
     if (hash != std::u32string::npos && !trimmed(std::u32string_view(t).substr(hash)).empty() &&
         t.substr(hash) != U"#")
-      item.warnings.push_back("feedback dropped");
+      item.warnings.push_back(refusal_text::feedback_dropped());
     return;
   }
-  std::vector<Answer> answers;
-  if (!split_answers(t, answers)) {
-    item.refusal = "the answer block is not one GIFT knows";
-    return;
-  }
-  bool feedback = false, choice = false;
-  for (const auto& a : answers) choice |= a.mark == U'~';
+  std::vector<Answer> answers = split_answers(t, choice);
+  bool feedback = false;
   for (auto& a : answers) {
-    // A '~' makes the block multiple choice, whatever arrows its choices hold.
-    if (!choice && find_unescaped(a.text, U"->", 0) != std::u32string::npos) {
-      item.refusal = "matching questions cannot be kept";
-      return;
-    }
     feedback |= a.feedback;
-    a.text = trimmed(unescape(a.text));
+    a.text = unescape(a.text);
   }
-  if (feedback) item.warnings.push_back("feedback dropped");
-  if (choice) {
-    // A choice is in the question's format unless it names its own; a short
-    // answer is always plain.
-    item.kind = ItemKind::multiple_choice;
-    for (auto& a : answers) {
-      std::u32string_view prefix = gift_format_prefix(a.text);
-      bool choice_html = prefix.empty() ? html : upper_ascii(prefix) == "[HTML]";
-      std::u32string text = trimmed(std::u32string_view(a.text).substr(prefix.size()));
-      item.answers.push_back({choice_html ? html_to_text(text) : text, a.weight});
-    }
-    return;
-  }
-  if (answers.front().weight != 100) {
-    item.refusal = "partial credit (a weight of " + std::to_string(answers.front().weight) + "%) cannot be kept";
-    return;
-  }
-  item.kind = ItemKind::fill_in;
-  std::u32string kept = answers.front().text;
-  std::replace(kept.begin(), kept.end(), kHardSpace, U' ');
-  std::replace(kept.begin(), kept.end(), kBreakMark, U' ');
-  item.blanks.push_back(kept);
-  if (answers.size() > 1)
-    item.warnings.push_back("other right answers dropped, \"" + unicode_to_utf8(kept) + "\" kept");
+  if (feedback) item.warnings.push_back(refusal_text::feedback_dropped());
+  if (choice) read_choices(answers, item, html);
+  else read_short_answers(answers, item);
 }
 
 ImportItem read_question(const Block& block, std::u32string_view text) {
   ImportItem item;
-  item.line = block.line;
+  item.line = block.line();
   size_t pos = 0;
   while (pos < text.size() && is_white_space(text[pos])) ++pos;
   if (text.substr(pos, 2) == U"::") {
-    size_t close = find_unescaped(text, U"::", pos + 2);
-    if (close == std::u32string_view::npos) throw FormatError(block.line, "the question's title '::' is not closed");
-    item.title = unicode_to_utf8(trimmed(unescape(text.substr(pos + 2, close - pos - 2))));
-    pos = close + 2;
+    // A title that is not closed is no title, as Moodle reads it: the text
+    // after the '::' is the question.
+    pos += 2;
+    size_t close = find_unescaped(text, U"::", pos);
+    if (close != std::u32string_view::npos) {
+      item.title = unicode_to_utf8(trimmed(unescape(text.substr(pos, close - pos))));
+      pos = close + 2;
+    }
   }
   while (pos < text.size() && is_white_space(text[pos])) ++pos;
   std::u32string_view prefix = gift_format_prefix(text.substr(pos));
@@ -249,16 +278,18 @@ ImportItem read_question(const Block& block, std::u32string_view text) {
       body += text[++i];
     } else if (c == U'{') {
       size_t close = find_unescaped(text, U"}", i + 1);
-      if (close == std::u32string_view::npos) throw FormatError(block.line, "the answer block '{' is not closed");
+      if (close == std::u32string_view::npos)
+        throw FormatError(block.line(), block.blank_after ? refusal_text::block_ended_by_blank_line(block.blank_after)
+                                                          : refusal_text::block_not_closed());
       std::u32string_view inside = text.substr(i + 1, close - i - 1);
       if (find_unescaped(inside, U"{", 0) != std::u32string_view::npos)
-        throw FormatError(block.line, "an answer block '{' inside another");
+        throw FormatError(block.line(), refusal_text::block_inside_block());
       answer_block = inside;
       ++blocks;
       body += kBlockMark;  // the block's place; unescape keeps it
       i = close;
     } else if (c == U'}') {
-      throw FormatError(block.line, "a '}' with no '{' before it");
+      throw FormatError(block.line(), refusal_text::close_without_open());
     } else {
       body += c;
     }
@@ -273,7 +304,7 @@ ImportItem read_question(const Block& block, std::u32string_view text) {
     return item;
   }
   if (blocks > 1) {
-    item.refusal = "a question with more than one answer block cannot be kept";
+    item.refusal = refusal_text::more_than_one_answer_block();
     return item;
   }
   classify_answers(answer_block, item, html);
@@ -289,18 +320,20 @@ std::vector<ImportItem> read_gift(std::string_view file) {
     if (text.substr(0, 10) == U"$CATEGORY:") {
       size_t end = text.find(U'\n');
       ImportItem category;
-      category.line = block.line;
+      category.line = block.line();
       category.kind = ItemKind::category;
-      category.text = last_category_component(trimmed(text.substr(10, end == std::u32string_view::npos ? end : end - 10)));
+      std::u32string path = trimmed(text.substr(10, end == std::u32string_view::npos ? end : end - 10));
+      category.text = last_category_component(path);
+      category.title = unicode_to_utf8(path);
       items.push_back(category);
       if (end == std::u32string_view::npos) continue;
-      Block rest{block.line + 1, std::u32string(text.substr(end + 1))};
+      Block rest{{block.lines.begin() + 1, block.lines.end()}, std::u32string(text.substr(end + 1)), block.blank_after};
       items.push_back(read_question(rest, rest.text));
       continue;
     }
     items.push_back(read_question(block, text));
   }
-  if (items.empty()) throw FormatError(1, "no questions in the file");
+  if (items.empty()) throw FormatError(1, refusal_text::no_questions());
   return items;
 }
 

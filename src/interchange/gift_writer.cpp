@@ -28,8 +28,10 @@ std::string format_prefix(bool html, std::u32string_view first) {
   return gift_format_prefix(first).empty() ? "" : "[plain]";
 }
 
-// A choice names its format only when its text starts like a prefix.
+// A choice names its format only when its text starts like a prefix. An
+// empty choice is a kept space, for an empty one reads as no choice.
 std::string choice_text(std::u32string_view choice, bool html) {
+  if (choice.empty()) return kEmptyChoice;
   std::string prefix = gift_format_prefix(choice).empty() ? "" : html ? "[html]" : "[plain]";
   return prefix + gift_text(choice, html);
 }
@@ -71,7 +73,7 @@ std::string answer_block(const ExportQuestion& q, bool html) {
 bool wants_html(const ExportQuestion& q) {
   bool html = needs_hard_spaces(q.line1) || needs_hard_spaces(q.line2);
   if (q.kind == ItemKind::multiple_choice)
-    for (const auto& c : q.choices) html |= needs_hard_spaces(c);
+    for (const auto& c : q.choices) html |= needs_hard_spaces(c) || c.empty();
   return html;
 }
 

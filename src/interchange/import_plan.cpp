@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "interchange/bank_text.h"
+#include "interchange/refusal_text.h"
 #include "interchange/rich_text.h"
 
 namespace testbank {
@@ -26,11 +27,11 @@ std::u32string place_blocks(std::u32string text) {
   return out;
 }
 
-// A refusal reason as it is shown.
-std::string hex_of(char32_t c) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
-  return buf;
+// A character that cannot be kept, as a refusal names it: itself and its
+// code point, or its code point alone when it would act on the terminal.
+std::string shown_character(char32_t c) {
+  if (c >= 0x110000 || acts_on_terminal(c)) return code_point_text(c);
+  return "'" + unicode_to_utf8(std::u32string(1, c)) + "' (" + code_point_text(c) + ")";
 }
 
 struct Fitter {
@@ -40,14 +41,13 @@ struct Fitter {
   std::string field(std::u32string_view text, size_t width, const std::string& what) {
     if (!refusal.empty()) return {};
     if (text.size() > width) {
-      refusal = what + " is longer than " + std::to_string(width) + " characters";
+      refusal = refusal_text::too_long(what, width);
       return {};
     }
     char32_t bad = 0;
     auto bytes = unicode_to_cp437_text(text, bad);
     if (!bytes) {
-      std::string shown = bad < 0x110000 ? "'" + unicode_to_utf8(std::u32string(1, bad)) + "' (" + hex_of(bad) + ")" : hex_of(bad);
-      refusal = what + " holds " + shown + ", which code page 437 cannot hold";
+      refusal = refusal_text::not_in_code_page_437(what, shown_character(bad));
       return {};
     }
     return *bytes;
@@ -61,19 +61,21 @@ std::u32string one_line(std::u32string text) {
 
 std::string answer_letter(const std::vector<WeightedAnswer>& answers, std::string& refusal) {
   if (answers.size() != 3) {
-    refusal = "multiple choice needs exactly three choices, this one has " + std::to_string(answers.size());
+    refusal = refusal_text::choice_count(answers.size());
     return {};
   }
   int right = -1, count = 0;
   for (size_t i = 0; i < answers.size(); ++i) {
-    if (answers[i].weight != 100 && answers[i].weight != 0) {
-      refusal = "partial credit (a weight of " + std::to_string(answers[i].weight) + "%) cannot be kept";
+    const Weight& w = answers[i].weight;
+    if (w.kind == Weight::partial || w.kind == Weight::not_a_number) {
+      refusal = w.kind == Weight::partial ? refusal_text::partial_credit(w.written)
+                                          : refusal_text::weight_not_a_number(w.written);
       return {};
     }
-    if (answers[i].weight == 100) right = static_cast<int>(i), ++count;
+    if (w.kind == Weight::right) right = static_cast<int>(i), ++count;
   }
   if (count != 1) {
-    refusal = "multiple choice needs exactly one right answer, this one has " + std::to_string(count);
+    refusal = refusal_text::right_choice_count(count);
     return {};
   }
   return std::string(1, static_cast<char>('A' + right));
@@ -86,7 +88,7 @@ QuestionRecord fit_record(const ImportItem& item, const std::string& name,
   r.database_name = name;
   r.data_line = fit.field(one_line(data_line), kLineWidth, "the data line");
   auto lines = split_question_lines(collapse_white_space(place_blocks(item.text)));
-  if (!lines && fit.refusal.empty()) fit.refusal = "the question text does not fit two lines of 72 characters";
+  if (!lines && fit.refusal.empty()) fit.refusal = refusal_text::text_does_not_fit_two_lines();
   if (lines) {
     r.line1 = fit.field(lines->first, kLineWidth, "line 1");
     r.line2 = fit.field(lines->second, kLineWidth, "line 2");
@@ -107,7 +109,7 @@ QuestionRecord fit_record(const ImportItem& item, const std::string& name,
     default: {
       r.question_type = "3";
       if (item.blanks.size() > 3 && fit.refusal.empty())
-        fit.refusal = "a question can hold three blanks, this one has " + std::to_string(item.blanks.size());
+        fit.refusal = refusal_text::too_many_blanks(item.blanks.size());
       static const char* kBlank[] = {"blank 1", "blank 2", "blank 3"};
       for (size_t i = 0; i < item.blanks.size() && i < 3; ++i)
         r.field(10 + static_cast<int>(i)) = fit.field(item.blanks[i], kAnswerWidth, kBlank[i]);
@@ -135,24 +137,27 @@ std::optional<std::pair<std::u32string, std::u32string>> split_question_lines(st
 std::vector<PlannedQuestion> plan_import(const std::vector<ImportItem>& items,
                                          const std::optional<std::string>& name) {
   std::vector<PlannedQuestion> plan;
-  std::optional<std::u32string> category;
+  struct Category {
+    std::u32string name;  // empty when no part of the path names one
+    std::string path;
+  };
+  std::optional<Category> category;
   const ImportItem* description = nullptr;
   int ordinal = 0;
-  auto skip_description = [&] {
+  auto skip_description = [&](const std::string& reason) {
     if (!description) return;
-    PlannedQuestion p{description->line, 0, description->title, std::nullopt,
-                      "a description with no question after it", true, {}};
+    PlannedQuestion p{description->line, 0, description->title, std::nullopt, reason, true, {}};
     plan.push_back(p);
     description = nullptr;
   };
   for (const auto& item : items) {
     if (item.kind == ItemKind::category) {
-      skip_description();
-      category = item.text;
+      skip_description(refusal_text::description_before("a category"));
+      category = Category{item.text, item.title};
       continue;
     }
     if (item.kind == ItemKind::description) {
-      skip_description();
+      skip_description(refusal_text::description_before("a description"));
       description = &item;
       continue;
     }
@@ -163,21 +168,22 @@ std::vector<PlannedQuestion> plan_import(const std::vector<ImportItem>& items,
       Fitter fit;
       std::string db_name;
       if (name) db_name = *name;
-      else if (!category) fit.refusal = "no category names its data base (give --name NAME)";
+      else if (!category) fit.refusal = refusal_text::no_category();
+      else if (category->name.empty()) fit.refusal = refusal_text::category_with_no_name(category->path);
       else {
-        db_name = fit.field(*category, kNameWidth, "the category name '" + unicode_to_utf8(*category) + "'");
-        if (!fit.refusal.empty()) fit.refusal += " (give --name NAME)";
+        db_name = fit.field(category->name, kNameWidth, refusal_text::category_name(unicode_to_utf8(category->name)));
+        if (!fit.refusal.empty()) fit.refusal += refusal_text::give_name();
       }
       QuestionRecord r = fit_record(item, db_name, data_line, fit);
       // A name whose first bytes are zero would read back as an empty record.
       if (fit.refusal.empty() && encode_record(r)[0] == 0 && encode_record(r)[1] == 0 && encode_record(r)[2] == 0)
-        fit.refusal = "a name that starts with three NUL characters cannot be stored";
+        fit.refusal = refusal_text::name_reads_as_empty_record();
       if (fit.refusal.empty()) p.record = decode_record(encode_record(r));
       else p.refusal = fit.refusal;
     }
     plan.push_back(p);
   }
-  skip_description();
+  skip_description(refusal_text::description_at_end());
   return plan;
 }
 

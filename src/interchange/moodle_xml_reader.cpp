@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "interchange/bank_text.h"
+#include "interchange/refusal_text.h"
 #include "interchange/rich_text.h"
 
 namespace testbank {
@@ -77,17 +78,8 @@ bool has_text(pugi::xml_node holder) {
   return !trimmed(unicode(holder.child("text").text().get())).empty();
 }
 
-// The fraction as a whole percent; -1 for one that is not a number.
-int fraction_of(pugi::xml_node answer) {
-  const char* f = answer.attribute("fraction").as_string("0");
-  char* end = nullptr;
-  double v = std::strtod(f, &end);
-  if (end == f || !std::isfinite(v)) return -1;
-  if (std::fabs(v - 100) < 1e-6) return 100;
-  if (std::fabs(v) < 1e-6) return 0;
-  // Anything else is partial credit, shown rounded but never as 0 or 100.
-  long r = std::lround(std::clamp(v, -1000.0, 1000.0));
-  return r == 0 || r == 100 ? (v > 50 ? 99 : 1) : static_cast<int>(r);
+Weight fraction_of(pugi::xml_node answer) {
+  return read_weight(answer.attribute("fraction").as_string("0"));
 }
 
 bool any_feedback(pugi::xml_node question) {
@@ -98,22 +90,25 @@ bool any_feedback(pugi::xml_node question) {
   return static_cast<bool>(question.child("hint"));
 }
 
-void partial_credit(ImportItem& item, int weight) {
+// Refuses the item for a weight other than 100 or 0; false then.
+bool whole_weight(ImportItem& item, const Weight& weight) {
+  if (weight.kind == Weight::right || weight.kind == Weight::wrong) return true;
   item.kind = ItemKind::refused;
-  item.refusal = weight < 0 ? "an answer weight is not a number"
-                            : "partial credit (a weight of " + std::to_string(weight) + "%) cannot be kept";
+  item.refusal = weight.kind == Weight::partial ? refusal_text::partial_credit(weight.written)
+                                                : refusal_text::weight_not_a_number(weight.written);
+  return false;
 }
 
 void read_true_false(pugi::xml_node q, ImportItem& item) {
   int right = 0;
   for (auto answer : q.children("answer")) {
-    int w = fraction_of(answer);
-    if (w != 0 && w != 100) return partial_credit(item, w);
-    if (w == 100) {
+    Weight w = fraction_of(answer);
+    if (!whole_weight(item, w)) return;
+    if (w.kind == Weight::right) {
       std::string text = unicode_to_utf8(trimmed(unicode(answer.child("text").text().get())));
       for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       if (text != "true" && text != "false") {
-        item.refusal = "the right answer of a true/false question is neither true nor false";
+        item.refusal = refusal_text::true_false_answer_not_true_or_false();
         return;
       }
       item.truth = text == "true";
@@ -121,7 +116,7 @@ void read_true_false(pugi::xml_node q, ImportItem& item) {
     }
   }
   if (right != 1) {
-    item.refusal = "a true/false question needs one right answer";
+    item.refusal = refusal_text::true_false_needs_one_right_answer();
     return;
   }
   item.kind = ItemKind::true_false;
@@ -129,28 +124,21 @@ void read_true_false(pugi::xml_node q, ImportItem& item) {
 
 void read_multiple_choice(pugi::xml_node q, ImportItem& item) {
   for (auto answer : q.children("answer")) {
-    int w = fraction_of(answer);
-    if (w != 0 && w != 100) return partial_credit(item, w);
-    item.answers.push_back({rich_text(answer), w});
+    Weight w = fraction_of(answer);
+    std::u32string text = rich_text(answer);
+    // An empty answer is no choice: Moodle does not keep it.
+    if (collapse_white_space(text).empty()) continue;
+    if (!whole_weight(item, w)) return;
+    item.answers.push_back({text, w});
   }
   item.kind = ItemKind::multiple_choice;
 }
 
 void read_short_answer(pugi::xml_node q, ImportItem& item) {
-  std::vector<std::u32string> right;
-  for (auto answer : q.children("answer")) {
-    int w = fraction_of(answer);
-    if (w != 0 && w != 100) return partial_credit(item, w);
-    if (w == 100) right.push_back(answer_text(unicode(answer.child("text").text().get())));
-  }
-  if (right.empty()) {
-    item.refusal = "a short answer question needs a right answer";
-    return;
-  }
-  item.kind = ItemKind::fill_in;
-  item.blanks.push_back(right.front());
-  if (right.size() > 1)
-    item.warnings.push_back("other right answers dropped, \"" + unicode_to_utf8(right.front()) + "\" kept");
+  std::vector<WeightedAnswer> answers;
+  for (auto answer : q.children("answer"))
+    answers.push_back({answer_text(unicode(answer.child("text").text().get())), fraction_of(answer)});
+  if (keep_short_answer(answers, item)) item.kind = ItemKind::fill_in;
 }
 
 // One cloze blank {N:SHORTANSWER:=answer~=other#feedback}: its first right
@@ -174,17 +162,15 @@ bool read_cloze_blank(std::u32string_view inside, ImportItem& item) {
   }
   if (type != "SHORTANSWER" && type != "SA" && type != "MW" && type != "SHORTANSWER_C" && type != "SAC" &&
       type != "MWC") {
-    item.refusal = "a cloze question with a " + type + " part cannot be kept";
+    item.refusal = refusal_text::cloze_part(type);
     return true;
   }
-  std::vector<std::u32string> right;
+  std::vector<WeightedAnswer> answers;
   std::u32string current;
-  int weight = 0;
+  Weight weight;
   bool in_feedback = false, feedback = false, weighted = false;
   auto finish = [&] {
-    if (weighted && weight != 100 && weight != 0 && item.refusal.empty())
-      item.refusal = "partial credit (a weight of " + std::to_string(weight) + "%) cannot be kept";
-    if (weighted && weight == 100) right.push_back(answer_text(decode_entities(current)));
+    if (weighted) answers.push_back({answer_text(decode_entities(current)), weight});
     current.clear();
     weighted = in_feedback = false;
   };
@@ -200,27 +186,28 @@ bool read_cloze_blank(std::u32string_view inside, ImportItem& item) {
       in_feedback = feedback = true;
     } else if (in_feedback) {
     } else if (current.empty() && !weighted && c == U'=') {
-      weighted = true, weight = 100;
+      weighted = true, weight = right_weight();
     } else if (current.empty() && !weighted && c == U'%') {
       size_t close = body.find(U'%', i + 1);
-      std::string w;
-      for (char32_t d : body.substr(i + 1, close == std::u32string_view::npos ? 0 : close - i - 1))
-        w += d < 0x80 ? static_cast<char>(d) : '?';
-      weighted = true, weight = std::atoi(w.c_str());
+      std::u32string_view written = body.substr(i + 1, close == std::u32string_view::npos ? 0 : close - i - 1);
+      weighted = true, weight = read_weight(unicode_to_utf8(written));
       if (close != std::u32string_view::npos) i = close;
     } else {
       current += c;
     }
   }
   finish();
-  if (feedback) item.warnings.push_back("feedback dropped");
-  if (right.empty() && item.refusal.empty()) item.refusal = "a cloze blank needs a right answer";
-  if (!right.empty()) {
-    std::replace(right.front().begin(), right.front().end(), kHardSpace, U' ');
-    item.blanks.push_back(right.front());
-    if (right.size() > 1)
-      item.warnings.push_back("other right answers dropped, \"" + unicode_to_utf8(right.front()) + "\" kept");
+  if (feedback) item.warnings.push_back(refusal_text::feedback_dropped());
+  for (auto& a : answers) std::replace(a.text.begin(), a.text.end(), kHardSpace, U' ');
+  if (!item.refusal.empty()) return true;
+  ImportItem blank;
+  if (keep_short_answer(answers, blank, true)) {
+    item.blanks.push_back(blank.blanks.front());
+  } else {
+    item.refusal = blank.refusal == refusal_text::short_answer_needs_right_answer()
+                       ? refusal_text::cloze_blank_needs_right_answer() : blank.refusal;
   }
+  item.warnings.insert(item.warnings.end(), blank.warnings.begin(), blank.warnings.end());
   return true;
 }
 
@@ -243,7 +230,7 @@ void read_cloze(pugi::xml_node q, ImportItem& item) {
   }
   item.text = html_to_text(rest);
   if (!item.refusal.empty()) return;
-  if (item.blanks.empty()) item.refusal = "a cloze question without a blank";
+  if (item.blanks.empty()) item.refusal = refusal_text::cloze_without_blank();
   else item.kind = ItemKind::fill_in;
 }
 
@@ -254,7 +241,8 @@ ImportItem read_question(pugi::xml_node q, LineCounter& lines) {
   item.title = q.child("name").child("text").text().get();
   if (type == "category") {
     item.kind = ItemKind::category;
-    item.text = last_category_component(unicode(q.child("category").child("text").text().get()));
+    item.title = q.child("category").child("text").text().get();
+    item.text = last_category_component(unicode(item.title.c_str()));
     return item;
   }
   if (type != "cloze") item.text = rich_text(q.child("questiontext"));
@@ -263,28 +251,28 @@ ImportItem read_question(pugi::xml_node q, LineCounter& lines) {
   else if (type == "multichoice") read_multiple_choice(q, item);
   else if (type == "shortanswer") read_short_answer(q, item);
   else if (type == "cloze") read_cloze(q, item);
-  else item.refusal = (type.empty() ? std::string("untyped") : type) + " questions cannot be kept";
+  else item.refusal = refusal_text::kind_cannot_be_kept(type.empty() ? std::string("untyped") : type);
   if (item.kind != ItemKind::refused && item.kind != ItemKind::description && any_feedback(q))
-    item.warnings.insert(item.warnings.begin(), "feedback dropped");
+    item.warnings.insert(item.warnings.begin(), refusal_text::feedback_dropped());
   return item;
 }
 
 }  // namespace
 
 std::vector<ImportItem> read_moodle_xml(std::string_view file) {
-  if (std::memchr(file.data(), 0, file.size())) throw FormatError(1, "not a text file (it holds NUL bytes)");
+  if (std::memchr(file.data(), 0, file.size())) throw FormatError(1, refusal_text::holds_nul());
   pugi::xml_document doc;
   // parse_default reads no DTD and expands no entity of its own: nothing
   // named in the file is ever fetched.
   auto result = doc.load_buffer(file.data(), file.size(), pugi::parse_default, pugi::encoding_utf8);
-  if (!result) throw FormatError(line_of(file, result.offset), std::string("not well-formed XML: ") + result.description());
-  if (!utf8_to_unicode(file)) throw FormatError(1, "not a UTF-8 file");
+  if (!result) throw FormatError(line_of(file, result.offset), refusal_text::not_well_formed_xml(result.description()));
+  if (!utf8_to_unicode(file)) throw FormatError(1, refusal_text::not_utf8());
   auto quiz = doc.child("quiz");
-  if (!quiz) throw FormatError(1, "no <quiz> element: not a Moodle XML file");
+  if (!quiz) throw FormatError(1, refusal_text::no_quiz_element());
   std::vector<ImportItem> items;
   LineCounter lines(file);
   for (auto q : quiz.children("question")) items.push_back(read_question(q, lines));
-  if (items.empty()) throw FormatError(line_of(file, quiz.offset_debug()), "no questions in the file");
+  if (items.empty()) throw FormatError(line_of(file, quiz.offset_debug()), refusal_text::no_questions());
   return items;
 }
 

@@ -27,6 +27,12 @@ std::string html_question(const ExportQuestion& q) {
   return html;
 }
 
+// A choice as HTML; an empty one is a kept space, for an empty answer
+// reads as no choice.
+std::string choice_html(std::u32string_view choice) {
+  return choice.empty() ? std::string(kEmptyChoice) : html_line(choice);
+}
+
 // A blank's answer inside a cloze text: HTML-escaped, and the characters
 // that end or part a cloze answer escaped with a backslash.
 std::string cloze_answer(std::u32string_view blank) {
@@ -80,7 +86,7 @@ void write_question(pugi::xml_node quiz, const ExportQuestion& q) {
       // the name Moodle reads for that style.
       add_value(m, "answernumbering", "ABCD");
       for (int i = 0; i < 3; ++i)
-        add_answer(m, i == q.right ? 100 : 0, html_line(q.choices[static_cast<size_t>(i)]), "html");
+        add_answer(m, i == q.right ? 100 : 0, choice_html(q.choices[static_cast<size_t>(i)]), "html");
       break;
     }
     default: {

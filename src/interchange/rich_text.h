@@ -30,6 +30,10 @@ std::u32string collapse_white_space(std::u32string_view text);
 // "[markdown]" or "[moodle]", in any case), or an empty view.
 std::u32string_view gift_format_prefix(std::u32string_view text);
 
+// An empty choice as the writers write it: a kept space, which fills the
+// field as the empty choice does, for an empty answer is no choice.
+inline constexpr const char* kEmptyChoice = "&nbsp;";
+
 // For writing: a line's text as HTML (& < > escaped) in which every space
 // that collapse_white_space would take away is &nbsp;.
 std::string html_line(std::u32string_view line);

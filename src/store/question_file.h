@@ -66,6 +66,9 @@ class QuestionFile {
   std::vector<int> store_new_questions(const std::vector<QuestionRecord>& records,
                                        std::chrono::milliseconds lock_wait,
                                        const std::function<bool()>& go_on = {});
+  // How many of `wanted` new questions store_new_questions would store now:
+  // the free records it would find, at most wanted. Writes nothing.
+  int free_records_for(int wanted, std::chrono::milliseconds lock_wait);
   // Under the exclusive lock (waited for at most lock_wait), with any left
   // journal put right first, reads the whole bank and hands it to plan; the
   // edit plan returns is applied so that a kill or power cut at any moment

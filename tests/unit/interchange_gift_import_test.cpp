@@ -104,7 +104,14 @@ TEST(GiftImport, EveryRefusalNamesItsReasonAtTheQuestionsLine) {
       {"::blank::Name it {=bbbbbbbbbbbbbbbbbbbbb}", 25, "blank 1 is longer than 20 characters"},
       {"::char::\u3042 is a letter {T}", 27, "line 1 holds '\u3042' (U+3042), which code page 437 cannot hold"},
       {"::two blocks::A {=a} and B {=b}", 29, "a question with more than one answer block cannot be kept"},
-      {"::odd::What {this is not}", 31, "the answer block is not one GIFT knows"},
+      {"::third::" + std::string(3, 'x') + " {~=have been~was}", 31,
+       "multiple choice needs exactly three choices, this one has 2"},
+      {"::tenth::Pick {~%33.3%a =b ~c}", 33, "partial credit (a weight of 33.3%) cannot be kept"},
+      {"::huge::Pick {~%999999999999999999999%a =b ~c}", 35,
+       "partial credit (a weight of 999999999999999999999%) cannot be kept"},
+      {"::low::Pick {~%-2147483649%a =b ~c}", 37, "partial credit (a weight of -2147483649%) cannot be kept"},
+      {"::nan::Pick {~%nan%a =b ~c}", 39, "the answer weight \"nan%\" is not a number"},
+      {"// a comment above\n::after comment::Pi is {#3}", 42, "numerical questions cannot be kept"},
   };
   std::string gift = "$CATEGORY: X\n";
   for (const auto& c : cases) gift += "\n" + c.gift + "\n";
@@ -132,10 +139,65 @@ TEST(GiftImport, NamesComeFromTheCategoryOrFromTheNameGiven) {
   EXPECT_EQ(named[1].record->database_name, "MINE      ");
 }
 
+// Cases published banks hold, read as Moodle's GIFT reader reads them.
+TEST(GiftImport, AnswerBlocksAndTitlesAreReadAsMoodleReadsThem) {
+  auto plan = plan_gift(
+      "$CATEGORY: $course$/top/Physics/\n\n"
+      "How do you write the number 1? {One}\n\n"
+      "::lower::Lower case {t}\n\n"
+      "::word::A word {true}\n\n"
+      "::cap::Capital {True}\n\n"
+      "::OnlyTitle{T}\n\n"
+      "::text first::Pick {a ~b =c}\n\n"
+      "::near::Where? {=Nazareth =%50%Nazereth}\n");
+  ASSERT_EQ(plan.size(), 7u);
+  for (const auto& p : plan) ASSERT_TRUE(p.record) << p.line << ": " << p.refusal;
+  const char* blanks[] = {"One", "t", "true", "True"};
+  const char* texts[] = {"How do you write the number 1?", "Lower case", "A word", "Capital"};
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(*plan[i].record, stored("Physics", "3", "", texts[i], "", {}, "", {blanks[i]}));
+  EXPECT_EQ(*plan[4].record, stored("Physics", "1", "", "OnlyTitle", "", {}, "T", {}));
+  EXPECT_EQ(plan[4].title, "");
+  EXPECT_EQ(*plan[5].record, stored("Physics", "2", "", "Pick", "", {"a", "b", "c"}, "C", {}));
+  EXPECT_EQ(*plan[6].record, stored("Physics", "3", "", "Where?", "", {}, "", {"Nazareth"}));
+  EXPECT_EQ(plan[6].warnings, std::vector<std::string>{"answers with partial credit dropped, \"Nazareth\" kept"});
+}
+
+TEST(GiftImport, CategoriesAndDescriptionsThatGiveNoName) {
+  auto plan = plan_gift("$CATEGORY: $course$/top/A/ /\n\n::a::x {T}\n\n$CATEGORY:\n\n::b::y {T}\n\n"
+                        "::d1::first\n\n::d2::second\n\n::c::z {F}\n");
+  ASSERT_EQ(plan.size(), 4u);
+  EXPECT_EQ(plan[0].record->database_name, "A         ");
+  EXPECT_EQ(plan[1].refusal, "the category \"\" has no part to name a data base (give --name NAME)");
+  EXPECT_TRUE(plan[2].skipped);
+  EXPECT_EQ(plan[2].refusal,
+            "a description gives the data line of the question after it, but the next item is a description");
+  EXPECT_EQ(plan[3].refusal, plan[1].refusal);
+  auto named = plan_gift("$CATEGORY:\n\n::d::second\n\n::b::y {T}\n", std::string("MINE"));
+  EXPECT_EQ(*named[0].record, stored("MINE", "1", "second", "y", "", {}, "T", {}));
+}
+
+TEST(GiftImport, EveryKindOfLineEndEndsALine) {
+  const std::string lf = "$CATEGORY: X\n\n::a::x {T}\n\n::b::y\n{F}\n";
+  auto expected = plan_gift(lf);
+  ASSERT_EQ(expected.size(), 2u);
+  for (std::string ends : {"\r", "\r\n"}) {
+    std::string file;
+    for (char c : lf) file += c == '\n' ? ends : std::string(1, c);
+    auto plan = plan_gift(file);
+    ASSERT_EQ(plan.size(), 2u);
+    for (size_t i = 0; i < plan.size(); ++i) {
+      EXPECT_EQ(plan[i].record, expected[i].record);
+      EXPECT_EQ(plan[i].line, expected[i].line);
+    }
+  }
+}
+
 TEST(GiftImport, AFileThatIsNotGiftIsRefusedWholeWithItsLine) {
   const std::vector<std::pair<std::string, std::pair<int, const char*>>> cases = {
       {"::a::x {T}\n\n::b::open {=a\n", {3, "the answer block '{' is not closed"}},
-      {"\n\n::title without end {T}\n", {3, "the question's title '::' is not closed"}},
+      {"::b::open {=a\n\n~b}\n", {1, "the answer block '{' is not closed before the blank line at line 2 "
+                                   "(a blank line ends a question in GIFT)"}},
       {"::a::a } alone\n", {1, "a '}' with no '{' before it"}},
       {"::a::{ {=a} }\n", {1, "an answer block '{' inside another"}},
       {"line\n\x89PNG\r\n\x1a\n", {2, "not a UTF-8 text file"}},

@@ -54,6 +54,7 @@ TEST(InterchangeRoundTrip, TrickyRecordsComeBackTheSame) {
       question("ARROW", "2", "Which reaction?", "", "B", {"H2 + O2 -> H2O", "%50% off", "=> -> <-"}),
       question("PERCENT", "2", "Percent first", "", "A", {"%100% sure", "%0%", "50%"}),
       question("PERCENT", "3", "Percent first", "", "", {"%50%", "", ""}),
+      question("EMPTY", "2", "An empty choice", "", "A", {"x", "", "z"}),
   };
   std::vector<NumberedRecord> numbered;
   for (size_t i = 0; i < cases.size(); ++i) numbered.push_back({static_cast<int>(i) + 1, cases[i]});
