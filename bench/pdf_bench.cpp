@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "printer/pdf_render.h"
+#include "printer/paged/pdf_render.h"
 #include "printer/printer_channel.h"
 
 using namespace testbank;

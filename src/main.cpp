@@ -119,6 +119,10 @@ int main(int argc, char** argv) {
   } catch (const std::invalid_argument& bad) {
     std::cerr << "testbank: " << bad.what() << "\n" << kUsage;
     return 2;
+  } catch (const RuntimeFailure& failure) {
+    // The PDF and CUPS ports' module is missing or broken: an install fault.
+    std::cerr << "testbank: " << failure.report() << "\n";
+    return 1;
   }
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::cerr << "testbank: needs a terminal to run in\n";

@@ -1,7 +1,8 @@
 #pragma once
 // The printer ports behind make_printer_port, one header for several
-// sources: file_port.cpp, spooler_port.cpp, pdf_port.cpp, cups_port.cpp, and
-// port_io.cpp (the write loop and the fault message they share).
+// sources: file_port.cpp, spooler_port.cpp, paged_module.cpp (the PDF and
+// CUPS ports, loaded from their module), and port_io.cpp (the write loop and
+// the fault message they share).
 #include <signal.h>
 
 #include <filesystem>
@@ -35,11 +36,12 @@ std::unique_ptr<PrinterPort> make_file_port(std::filesystem::path path);
 std::unique_ptr<PrinterPort> make_spooler_port(std::vector<std::string> argv);
 
 // One PDF document per printer job, written beside path and renamed into
-// place at the job's close.
+// place at the job's close. Loads the paged ports' module on first use;
+// a module that cannot be loaded is "Device unavailable", with the reason.
 std::unique_ptr<PrinterPort> make_pdf_port(std::filesystem::path path, PaperSize paper);
 
 // One CUPS job per printer job: the job's PDF, or with raw its bytes as
-// printed. queue "" is the default queue.
+// printed. queue "" is the default queue. From the same module.
 std::unique_ptr<PrinterPort> make_cups_port(std::string queue, bool raw, PaperSize paper);
 
 // Writes all of bytes to fd, which is non-blocking, retrying after signals

@@ -24,10 +24,11 @@ fi
 
 dpkg-deb -x "$deb" "$out/root"
 for f in usr/bin/testbank usr/share/man/man1/testbank.1.gz usr/share/doc/testbank/copyright \
-         usr/share/doc/testbank/changelog.gz usr/share/testbank/screens/KORVAST.MEN; do
+         usr/share/doc/testbank/changelog.gz usr/share/testbank/screens/KORVAST.MEN \
+         usr/lib/testbank/testbank-paged.so; do
   [ -e "$out/root/$f" ] || fail "the package has no /$f"
 done
-stray="$(cd "$out/root" && find . -type f | grep -v -E '^\./usr/(bin|share/(doc|man|testbank))/' || true)"
+stray="$(cd "$out/root" && find . -type f | grep -v -E '^\./usr/(bin|lib/testbank|share/(doc|man|testbank))/' || true)"
 [ -z "$stray" ] || fail "files outside the usual places: $stray"
 [[ "$("$out/root/usr/bin/testbank" --version)" == "testbank "* ]] || fail "the packaged program does not run"
 echo "ok"

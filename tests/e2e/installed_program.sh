@@ -2,7 +2,9 @@
 # `cmake --install` into a fresh prefix gives a program that runs from there:
 # it answers --version and --help, its manual page renders, and in a working
 # directory far from the build it finds its screen images beside its own
-# bin/ and shows the intro and the menu.
+# bin/ and shows the intro and the menu; it prints to PDF through the module
+# of the PDF and CUPS ports installed in lib/testbank/, which the program
+# itself does not link.
 set -euo pipefail
 build="$(dirname "$(realpath "$1")")"
 prefix="$(mktemp -d)"
@@ -22,6 +24,20 @@ trap 'rm -rf "$prefix" "$bank"' EXIT
 printf '$CATEGORY: $course$/top/SCIENCE\n\n::A::Water boils at 100 degrees.{T}\n' |
   "$bin" -C "$bank" import - --format gift 2>/dev/null
 "$bin" -C "$bank" list | grep -qE '^SCIENCE +1 +0 +0 +0 +1$' || { echo "FAIL: installed list" >&2; exit 1; }
+if ldd "$bin" | grep -qE 'libcups|libharfbuzz|libz\.'; then
+  echo "FAIL: the program links the PDF or CUPS libraries itself: $(ldd "$bin")" >&2; exit 1
+fi
+"$bin" -C "$bank" print --name SCIENCE --title QUIZ --printer "pdf:$bank/quiz.pdf" 2>/dev/null ||
+  { echo "FAIL: installed print to PDF" >&2; exit 1; }
+# The program copied away from its module says so, and prints nothing.
+mkdir "$bank/alone" && cp "$bin" "$bank/alone/"
+status=0
+message="$("$bank/alone/testbank" -C "$bank" print --name SCIENCE --printer "pdf:$bank/lost.pdf" 2>&1)" || status=$?
+[[ $status == 1 && "$message" == *"cannot load testbank-paged.so"* && ! -e "$bank/lost.pdf" ]] ||
+  { echo "FAIL: without its module (status $status): $message" >&2; exit 1; }
+if command -v pdftotext >/dev/null; then
+  pdftotext "$bank/quiz.pdf" - | grep -q 'Water boils at 100 degrees' || { echo "FAIL: the installed PDF" >&2; exit 1; }
+fi
 if command -v man >/dev/null; then
   warnings="$(MANWIDTH=80 man -l "$prefix/share/man/man1/testbank.1" 2>&1 >/dev/null)"
   [ -z "$warnings" ] || { echo "FAIL: the manual page renders with warnings: $warnings" >&2; exit 1; }

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "base/cp437.h"
-#include "printer/pdf_render.h"
+#include "printer/paged/pdf_render.h"
 
 namespace testbank::test {
 

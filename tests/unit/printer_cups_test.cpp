@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "printer/paper_size.h"
-#include "printer/pdf_render.h"
+#include "printer/paged/pdf_render.h"
 #include "printer/printer_channel.h"
 #include "support/private_cups.h"
 

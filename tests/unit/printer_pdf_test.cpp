@@ -14,7 +14,7 @@
 #include <sstream>
 
 #include "base/cp437.h"
-#include "printer/pdf_render.h"
+#include "printer/paged/pdf_render.h"
 #include "printer/printer_channel.h"
 #include "support/pdf_text.h"
 

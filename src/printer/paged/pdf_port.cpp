@@ -6,8 +6,9 @@
 
 #include "base/replace_file.h"
 #include "printer/ports.h"
-#include "printer/job_port.h"
-#include "printer/pdf_render.h"
+#include "printer/paged/job_port.h"
+#include "printer/paged/paged_ports.h"
+#include "printer/paged/pdf_render.h"
 
 namespace testbank {
 
@@ -48,7 +49,7 @@ class PdfFilePort : public JobPort {
 
 }  // namespace
 
-std::unique_ptr<PrinterPort> make_pdf_port(std::filesystem::path path, PaperSize paper) {
+std::unique_ptr<PrinterPort> new_pdf_port(std::filesystem::path path, PaperSize paper) {
   return std::make_unique<PdfFilePort>(std::move(path), std::move(paper));
 }
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "printer/paper_size.h"
-#include "printer/pdf_font.h"
-#include "printer/printed_pages.h"
+#include "printer/paged/pdf_font.h"
+#include "printer/paged/printed_pages.h"
 
 namespace testbank {
 

@@ -4,8 +4,9 @@
 
 #include "base/cp437.h"
 #include "printer/ports.h"
-#include "printer/job_port.h"
-#include "printer/pdf_render.h"
+#include "printer/paged/job_port.h"
+#include "printer/paged/paged_ports.h"
+#include "printer/paged/pdf_render.h"
 
 namespace testbank {
 
@@ -96,7 +97,7 @@ class CupsPort : public JobPort {
 
 }  // namespace
 
-std::unique_ptr<PrinterPort> make_cups_port(std::string queue, bool raw, PaperSize paper) {
+std::unique_ptr<PrinterPort> new_cups_port(std::string queue, bool raw, PaperSize paper) {
   return std::make_unique<CupsPort>(std::move(queue), raw, std::move(paper));
 }
 

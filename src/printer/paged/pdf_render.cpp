@@ -1,9 +1,9 @@
-#include "printer/pdf_render.h"
+#include "printer/paged/pdf_render.h"
 
 #include <algorithm>
 
-#include "printer/pdf_document.h"
-#include "printer/pdf_font.h"
+#include "printer/paged/pdf_document.h"
+#include "printer/paged/pdf_font.h"
 
 namespace testbank {
 

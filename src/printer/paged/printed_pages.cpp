@@ -1,4 +1,4 @@
-#include "printer/printed_pages.h"
+#include "printer/paged/printed_pages.h"
 
 #include <cstring>
 

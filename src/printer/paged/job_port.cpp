@@ -1,4 +1,4 @@
-#include "printer/job_port.h"
+#include "printer/paged/job_port.h"
 
 namespace testbank {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "printer/printer_port.h"
-#include "printer/printed_pages.h"
+#include "printer/paged/printed_pages.h"
 
 namespace testbank {
 

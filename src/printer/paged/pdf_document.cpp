@@ -1,4 +1,4 @@
-#include "printer/pdf_document.h"
+#include "printer/paged/pdf_document.h"
 
 #include <zlib.h>
 
@@ -8,7 +8,7 @@
 
 #include "base/runtime_failure.h"
 #include "base/cp437.h"
-#include "printer/pdf_font.h"
+#include "printer/paged/pdf_font.h"
 
 namespace testbank {
 

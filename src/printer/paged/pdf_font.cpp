@@ -1,4 +1,4 @@
-#include "printer/pdf_font.h"
+#include "printer/paged/pdf_font.h"
 
 #include <hb-ot.h>
 #include <hb-subset.h>

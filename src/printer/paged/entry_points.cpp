@@ -1,0 +1,13 @@
+#include "printer/paged/paged_ports.h"
+
+extern "C" {
+
+testbank::PrinterPort* testbank_pdf_port(const char* path, const testbank::PaperSize* paper) {
+  return testbank::new_pdf_port(path, *paper).release();
+}
+
+testbank::PrinterPort* testbank_cups_port(const char* queue, bool raw, const testbank::PaperSize* paper) {
+  return testbank::new_cups_port(queue, raw, *paper).release();
+}
+
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The printer ports that make pages (a PDF file, a CUPS queue), built into
+// their own module with the PDF and CUPS libraries, so that the program maps
+// those libraries only when a destination needs them. The program reaches
+// them through the two C entry points below (see printer/paged_module.h).
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "printer/paper_size.h"
+#include "printer/printer_port.h"
+
+namespace testbank {
+
+// One PDF document per printer job, written beside path and renamed into
+// place at the job's close.
+std::unique_ptr<PrinterPort> new_pdf_port(std::filesystem::path path, PaperSize paper);
+
+// One CUPS job per printer job: the job's PDF, or with raw its bytes as
+// printed. queue "" is the default queue.
+std::unique_ptr<PrinterPort> new_cups_port(std::string queue, bool raw, PaperSize paper);
+
+}  // namespace testbank
+
+// The module's entry points: a new port, owned by the caller.
+extern "C" {
+testbank::PrinterPort* testbank_pdf_port(const char* path, const testbank::PaperSize* paper);
+testbank::PrinterPort* testbank_cups_port(const char* queue, bool raw, const testbank::PaperSize* paper);
+}
