@@ -1,3 +1,4 @@
+#include "grading/report/draw_report.h"
 #include "grading/report_pdf.h"
 
 #include <cairo-ft.h>
@@ -11,7 +12,7 @@
 
 #include "base/cp437.h"
 #include "base/runtime_failure.h"
-#include "printer/pdf_font.h"
+#include "printer/paged/pdf_font.h"
 
 namespace testbank {
 
@@ -214,19 +215,7 @@ std::string draw_pdf(const PaperSize& paper, const std::string& title, Draw draw
 
 }  // namespace
 
-std::vector<ScoreBin> score_histogram(const GradeReport& report) {
-  int questions = report.summary.questions;
-  int width = questions <= 30 ? 1 : (questions + 20) / 20;
-  std::vector<ScoreBin> bins;
-  for (int low = 0; low <= questions; low += width) bins.push_back({low, std::min(low + width - 1, questions), 0});
-  for (const auto& p : report.marked.pupils) {
-    int whole = static_cast<int>(std::floor(p.total + 1e-9));
-    ++bins[static_cast<std::size_t>(std::clamp(whole / width, 0, static_cast<int>(bins.size()) - 1))].pupils;
-  }
-  return bins;
-}
-
-std::string render_grade_report(const GradeReport& report, const PaperSize& paper, const std::string& source) {
+std::string draw_grade_report(const GradeReport& report, const PaperSize& paper, const std::string& source) {
   return draw_pdf(paper, "GRADE REPORT - " + source, [&](cairo_t* cr) {
     ReportPages pages(cr, paper);
     pages.line("GRADE REPORT - " + source, 14);
