@@ -21,7 +21,8 @@ struct KeyRow {
 };
 
 std::optional<int> whole_number(const std::string& text) {
-  if (text.empty() || text.size() > 9 || !std::all_of(text.begin(), text.end(), ::isdigit)) return std::nullopt;
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (text.empty() || text.size() > 9 || !std::all_of(text.begin(), text.end(), digit)) return std::nullopt;
   int n = std::stoi(text);
   if (n < 1) return std::nullopt;
   return n;

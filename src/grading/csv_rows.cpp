@@ -25,7 +25,17 @@ void on_row_end(int, void* out) {
   auto* c = static_cast<RowCollector*>(out);
   c->rows.push_back(std::move(c->current));
   c->current = CsvRow{};
+  c->current.line = c->line;
   c->between_rows = true;
+}
+
+// Where the line from `from` ends: after LF, CR LF or a lone CR (as old
+// editors end lines).
+std::size_t line_end(std::string_view text, std::size_t from) {
+  std::size_t end = text.find_first_of("\r\n", from);
+  if (end == std::string_view::npos) return text.size();
+  if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
+  return end + 1;
 }
 
 int is_space(unsigned char c) { return c == ' ' || c == '\t'; }
@@ -58,8 +68,7 @@ std::vector<CsvRow> read_csv_rows(std::string_view text) {
   // Line by line, so that every row knows the line it starts on: the first
   // line after the last row that holds more than spaces.
   for (std::size_t from = 0; from < text.size();) {
-    std::size_t end = text.find('\n', from);
-    end = end == std::string_view::npos ? text.size() : end + 1;
+    std::size_t end = line_end(text, from);
     std::string_view line = text.substr(from, end - from);
     if (rows.between_rows && line.find_first_not_of(" \t\r\n") != std::string_view::npos) {
       rows.current.line = rows.line;

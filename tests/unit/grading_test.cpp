@@ -55,7 +55,11 @@ TEST(GradingCsv, ReadsSemicolonsBomQuotesAndCrLfAndKnowsEachRowsLine) {
   EXPECT_EQ(rows[3].line, 6);
   EXPECT_EQ(rows[3].cells, (std::vector<std::string>{"last", "A", "c"}));
 
-  for (auto [text, line] : {std::pair{"a,b\nc,\"d\"x\n", 2}, std::pair{"a,b\nc,d\n\"open,e\n", 3}}) {
+  auto old_mac = read_csv_rows("a,b\rc,d\r\re,f");
+  ASSERT_EQ(old_mac.size(), 3u);
+  EXPECT_EQ(old_mac[2].line, 4);
+  for (auto [text, line] : {std::pair{"a,b\nc,\"d\"x\n", 2}, std::pair{"a,b\nc,d\n\"open,e\n", 3},
+                            std::pair{"a\r\"b\"c", 2}}) {
     try {
       read_csv_rows(text);
       ADD_FAILURE() << "no fault in " << text;
