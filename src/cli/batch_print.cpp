@@ -12,6 +12,7 @@
 #include "printing/printing.h"
 #include "retrieval/scan_bounds.h"
 #include "session/app.h"
+#include "store/bank_records.h"
 
 namespace testbank {
 
@@ -80,24 +81,13 @@ class OptionAnswers : public PrintAnswers {
   bool in_copy_ = false;
 };
 
-struct BankRecord {
-  bool empty;
-  QuestionRecord record;
-};
-
-std::vector<BankRecord> read_bank_records(QuestionFile& file, const std::filesystem::path& dir) {
-  const auto path = dir / "TESTS.REC";
-  if (!std::filesystem::exists(path)) throw RuntimeFailure("File not found", "TESTS.REC");
-  const auto count = std::filesystem::file_size(path) / kRecordSize;
-  file.open_question_file();
+std::vector<BankRecord> read_whole_bank(const std::filesystem::path& dir) {
   std::vector<BankRecord> bank;
-  bank.reserve(count);
-  ScanReads reads(file);  // in blocks, as the retrieval scan reads
-  for (std::uintmax_t n = 1; n <= count; ++n) {
-    reads.read_question(static_cast<int>(n));
-    bank.push_back({file.is_empty_record(), file.record()});
-  }
-  file.close_all_files();
+  const bool there = read_bank_records(dir, [&](const BankRecord& r) {
+    bank.push_back(r);
+    return true;
+  });
+  if (!there) throw RuntimeFailure("File not found", "TESTS.REC");
   return bank;
 }
 
@@ -150,7 +140,7 @@ PrintOutcome batch_print(const PrintRequest& request, const std::filesystem::pat
     throw UsageError(bad.what());  // a destination that can never work
   }
   App app(console, ImageLibrary(dir), dir, std::move(port));
-  const std::vector<BankRecord> bank = read_bank_records(app.files, dir);
+  const std::vector<BankRecord> bank = read_whole_bank(dir);
 
   std::vector<std::vector<int>> runs;
   if (request.names.empty()) runs.push_back(print_all_records(bank, nullptr));

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "base/runtime_failure.h"
+#include "store/bank_records.h"
 #include "store/file_io.h"
 #include "store/file_lock.h"
 #include "store/undo_journal.h"
@@ -52,8 +53,6 @@ RecordBytes record_of(std::string_view bank, int n) {
   return r;
 }
 
-int record_count(std::string_view bank) {
-  return static_cast<int>((bank.size() + kRecordSize - 1) / kRecordSize);
-}
+int record_count(std::string_view bank) { return records_in_file(bank.size()); }
 
 }  // namespace testbank

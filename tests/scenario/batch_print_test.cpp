@@ -233,3 +233,44 @@ TEST(BatchPrint, OnePdfPagePerPrintedPage) {
   EXPECT_EQ(std::stoi(info.substr(pages_at + 6)), sheets) << info;
   EXPECT_NE(info.find("612 x 792 pts (letter)"), std::string::npos) << info;
 }
+
+// Damaged banks read alike by the print command and by print all on the
+// screens: a cut last record (its missing bytes code 0), an empty record in
+// the middle, records of other names between.
+TEST(BatchPrint, DamagedBanksPrintAsOnTheScreens) {
+  auto bytes_of = [](const std::vector<std::optional<QuestionRecord>>& records) {
+    std::string out;
+    for (const auto& r : records) {
+      const RecordBytes b = r ? encode_record(*r) : RecordBytes{};
+      out.append(b.data(), b.size());
+    }
+    return out;
+  };
+  const QuestionRecord one = true_false("ONE", "LINE TWO");
+  const QuestionRecord two = multiple_choice("TWO", "", "A", "B", "C", "B");
+  const QuestionRecord other = named(true_false("OTHER"), "HIST");
+  struct Case {
+    const char* what;
+    std::string bank;
+  };
+  const std::string whole = bytes_of({one, two});
+  const Case cases[] = {
+      {"a cut last record", whole.substr(0, whole.size() - 120)},
+      {"an empty record in the middle", bytes_of({one, std::nullopt, two})},
+      {"a record of another name between", bytes_of({one, other, two})},
+  };
+  const PrintRequest r{{"MATH"}, "T", 54, 0, true, 0, "", ""};
+  for (const Case& c : cases) {
+    Scenario keys;
+    keys.write_file("TESTS.REC", c.bank);
+    keys.from_menu().type("2").line(keys_for("MATH")).type(keys_for("Y")).line(keys_for("T"));
+    keys.type(keys_for("A")).type("1").type("#").type(page_end_keys(r)).after(30).press("\r");
+    keys.run();
+    Scenario command;
+    command.write_file("TESTS.REC", c.bank);
+    std::ostringstream report;
+    batch_print(r, command.dir(), report);
+    ASSERT_FALSE(keys.printed().empty()) << c.what;
+    EXPECT_EQ(golden_form(command.printed()), golden_form(keys.printed())) << c.what;
+  }
+}
