@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "store/undo_journal.h"
 #include "printer/paper_size.h"
 #include "printer/printer_timeout.h"
 #include "console/terminal/terminal_device.h"
@@ -128,6 +129,11 @@ int main(int argc, char** argv) {
     std::cerr << "testbank: needs a terminal to run in\n";
     return 2;
   }
+  // What the store noticed on the way (a journal it left alone) is said
+  // once the terminal is given back, whatever ends the program.
+  struct StoreNoticesAtEnd {
+    ~StoreNoticesAtEnd() { std::cerr << take_store_notices(); }
+  } notices_at_end;
   TerminalDevice terminal(opt.terminal);
   TextConsole console(terminal);
   App app(console, ImageLibrary(".", screen_dirs()), ".", std::move(printer_port));

@@ -10,6 +10,7 @@
 #include "cli/arguments.h"
 #include "cli/subcommand.h"
 #include "base/runtime_failure.h"
+#include "store/undo_journal.h"
 
 namespace testbank {
 
@@ -43,6 +44,7 @@ int run_subcommand(const Subcommand& command, std::vector<std::string> args) {
   }
   CommandContext context{std::move(args), std::cin, std::cout, std::cerr};
   const std::string who = std::string("testbank ") + command.name + ": ";
+  set_store_notice_sink([](const std::string& notice) { std::cerr << "testbank: " << notice << "\n"; });
   try {
     return command.run(context);
   } catch (const UsageError& e) {

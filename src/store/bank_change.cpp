@@ -34,6 +34,11 @@ SavedRange old_range(int fd, const RangeEdit& edit, const char* where) {
   end = std::max(saved.offset, std::min(end, saved.old_length));
   saved.old_bytes.resize(end - saved.offset);
   read_at(fd, saved.old_bytes.data(), saved.old_bytes.size(), static_cast<off_t>(saved.offset), where);
+  // What the bank holds from saved.offset once the change is made.
+  saved.new_bytes = saved.old_bytes.substr(0, edit.offset - saved.offset);
+  saved.new_bytes.resize(edit.offset - saved.offset, '\0');
+  saved.new_bytes += edit.bytes;
+  saved.new_known = true;
   return saved;
 }
 

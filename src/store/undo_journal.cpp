@@ -26,10 +26,12 @@ constexpr char kMagic[8] = {'T', 'B', 'U', 'N', 'D', 'O', '0', '2'};
 constexpr char kOneRecordMagic[8] = {'T', 'B', 'U', 'N', 'D', 'O', '0', '1'};
 constexpr std::size_t kOneRecordTotal = 8 + 4 + 8 + kRecordSize + 8;
 
-// magic, device, inode, offset, old length, new length, byte count, the
-// old bytes, checksum: numbers of 8 bytes, least significant first.
-constexpr std::size_t kHeader = 8 + 6 * 8;
+// magic, device, inode, offset, old length, new length, old byte count,
+// new byte count, the old bytes, the new bytes, checksum: numbers of 8
+// bytes, least significant first.
+constexpr std::size_t kHeader = 8 + 7 * 8;
 constexpr std::size_t kSumLength = 8;
+constexpr off_t kLargestChange = 64 * 1024 * 1024;
 
 std::uint64_t checksum(const char* p, std::size_t n) {  // FNV-1a
   std::uint64_t h = 14695981039346656037ull;
@@ -67,16 +69,37 @@ void restore_one(int fd, const char* old, std::size_t limit, off_t offset, const
 // Whether a saved range could come from a change of this bank, now
 // `length` bytes long: it starts on a record boundary within the old file,
 // its bytes are whole records or end at the old length (a cut last record),
-// putting it back never makes the file longer than it is or than those
-// bytes reach, and the file is no longer than the change could have made it
+// putting it back never makes the file longer than it is but by those bytes,
+// and the file is no longer than the change could have made it
 // (so that giving it back its old length cuts off nothing but the change).
 bool fits(const SavedRange& r, std::uint64_t length) {
   const std::uint64_t count = r.old_bytes.size();
   if (r.offset % kRecordSize != 0 || r.offset > r.old_length) return false;
   if (count > r.old_length - r.offset) return false;
   if (count % kRecordSize != 0 && r.offset + count != r.old_length) return false;
-  if (r.old_length > std::max(length, r.offset + count)) return false;
+  // A file the change made shorter: the saved bytes reach from within it to
+  // the old end, so putting them back leaves no gap.
+  if (r.old_length > length && (r.offset > length || r.offset + count != r.old_length)) return false;
   return length <= std::max(r.old_length, r.new_length);
+}
+
+// Whether every byte the change may have reached still holds its old byte,
+// its new one, or zero (a length set before the bytes reached the disk):
+// so no other writer changed the range since, by another way to the bank.
+bool holds_old_or_new(int fd, const SavedRange& r, const std::string& where) {
+  const std::uint64_t length = static_cast<std::uint64_t>(file_size(fd));
+  if (r.offset >= length) return true;
+  const std::uint64_t grown = r.new_length > r.old_length ? r.new_length - r.offset : 0;
+  const std::uint64_t reach = std::max<std::uint64_t>({r.old_bytes.size(), r.new_bytes.size(), grown});
+  std::string now(static_cast<std::size_t>(std::min(reach, length - r.offset)), '\0');
+  read_at(fd, now.data(), now.size(), static_cast<off_t>(r.offset), where.c_str());
+  for (std::size_t i = 0; i < now.size(); ++i) {
+    const bool old_byte = i < r.old_bytes.size() && now[i] == r.old_bytes[i];
+    const bool new_byte = i < r.new_bytes.size() && now[i] == r.new_bytes[i];
+    const bool unwritten = i >= r.old_bytes.size() && now[i] == 0;
+    if (!old_byte && !new_byte && !unwritten) return false;
+  }
+  return true;
 }
 
 std::int64_t changed_ns(const struct stat& st) {
@@ -94,7 +117,7 @@ void notice_once(const std::string& notice) {
   std::lock_guard<std::mutex> hold(notices_lock);
   if (!noticed.insert(notice).second) return;
   if (notice_sink) notice_sink(notice);
-  else kept_notices += notice + "\n";
+  else kept_notices += "testbank: " + notice + "\n";
 }
 
 }  // namespace
@@ -162,7 +185,9 @@ void UndoJournal::save(const SavedRange& range, const char* where) {
   put(j, range.old_length);
   put(j, range.new_length);
   put(j, range.old_bytes.size());
+  put(j, range.new_bytes.size());
   j += range.old_bytes;
+  j += range.new_bytes;
   put(j, checksum(j.data(), j.size()));
   const std::string w = where_for(where);
   // Made new, never through a link, under a name beside it that only the
@@ -237,7 +262,8 @@ bool UndoJournal::recover(int fd, const char* where) {
     }
     struct stat st {};
     if (::fstat(in.fd, &st) != 0) fail(w);
-    if (!S_ISREG(st.st_mode) || st.st_size > static_cast<off_t>(kHeader + kSumLength) + file_size(fd) + 64 * 1024 * 1024) {
+    const off_t largest = static_cast<off_t>(kHeader + kSumLength) + 2 * (file_size(fd) + kLargestChange);
+    if (!S_ISREG(st.st_mode) || st.st_size > largest) {
       refuse();
       return false;
     }
@@ -262,7 +288,8 @@ bool UndoJournal::recover(int fd, const char* where) {
     saved.new_length = std::max(saved.old_length, saved.offset + kRecordSize);
   } else {
     const bool whole = j.size() >= kHeader + kSumLength && std::memcmp(j.data(), kMagic, sizeof kMagic) == 0 &&
-                       get(j.data() + 48) == j.size() - kHeader - kSumLength &&
+                       get(j.data() + 48) <= j.size() && get(j.data() + 56) <= j.size() &&
+                       get(j.data() + 48) + get(j.data() + 56) == j.size() - kHeader - kSumLength &&
                        get(j.data() + j.size() - kSumLength) == checksum(j.data(), j.size() - kSumLength);
     if (!whole || get(j.data() + 8) != static_cast<std::uint64_t>(device_) ||
         get(j.data() + 16) != static_cast<std::uint64_t>(inode_)) {
@@ -272,9 +299,12 @@ bool UndoJournal::recover(int fd, const char* where) {
     saved.offset = get(j.data() + 24);
     saved.old_length = get(j.data() + 32);
     saved.new_length = get(j.data() + 40);
-    saved.old_bytes.assign(j.data() + kHeader, j.size() - kHeader - kSumLength);
+    const std::size_t old_count = get(j.data() + 48);
+    saved.old_bytes.assign(j.data() + kHeader, old_count);
+    saved.new_bytes.assign(j.data() + kHeader + old_count, get(j.data() + 56));
+    saved.new_known = true;
   }
-  if (!fits(saved, static_cast<std::uint64_t>(file_size(fd)))) {
+  if (!fits(saved, static_cast<std::uint64_t>(file_size(fd))) || (saved.new_known && !holds_old_or_new(fd, saved, w))) {
     refuse();
     return false;
   }

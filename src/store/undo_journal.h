@@ -14,9 +14,11 @@
 // The journal lies beside the bank file itself (its resolved path), named
 // after it (TESTS.REC: TESTS.JNL), so every program that reaches one bank,
 // by whatever directory or link, finds one journal. A journal that is not a
-// regular file, that names another bank, or whose range or lengths could
-// not come from a change of this bank as it stands, is never applied: it is
-// left where it is and reported once by name.
+// regular file, that names another bank, whose range or lengths could not
+// come from a change of this bank as it stands, or whose range holds bytes
+// that are neither old nor new (another writer changed them since, through
+// a hard link say), is never applied: it is left where it is and reported
+// once by name.
 #include <sys/types.h>
 
 #include <cstdint>
@@ -28,12 +30,15 @@
 namespace testbank {
 
 // A span of the bank as it was: the bytes from offset (a record boundary)
-// on, the file's length then, and the length the change gives it.
+// on, the file's length then, the length the change gives it, and the bytes
+// it writes from offset (known for every journal but an older program's).
 struct SavedRange {
   std::uint64_t offset = 0;
   std::string old_bytes;
   std::uint64_t old_length = 0;
   std::uint64_t new_length = 0;
+  std::string new_bytes;
+  bool new_known = false;
 };
 
 // Puts the saved bytes back record by record, each one's first four bytes
@@ -89,7 +94,8 @@ class UndoJournal {
 };
 
 // Notices of the store that are no failure (a journal left alone): each is
-// given once to the sink, or kept until taken when no sink is set.
+// given once to the sink, or kept until taken ("testbank: " and the notice,
+// a line each) when no sink is set.
 void set_store_notice_sink(void (*sink)(const std::string& notice));
 std::string take_store_notices();
 

@@ -109,7 +109,9 @@ TEST(NoLocks, AJournalOfAnotherWriterIsNeverTakenBack) {
     ::fstat(fd, &st);
     UndoJournal journal;
     journal.attach(dir / "TESTS.REC", st.st_dev, st.st_ino);
-    journal.save({0, std::string(old_bytes.data(), kRecordSize), kRecordSize, kRecordSize}, "test");
+    journal.save({0, std::string(old_bytes.data(), kRecordSize), kRecordSize, kRecordSize,
+                  std::string(new_bytes.data(), kRecordSize), true},
+                 "test");
     ASSERT_EQ(::pwrite(fd, new_bytes.data(), kRecordSize, 0), static_cast<ssize_t>(kRecordSize));
     ::close(fd);
   }

@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "base/runtime_failure.h"
+#include "support/stop_at_write.h"
 #include "store/question_file.h"
 
 using namespace testbank;
@@ -441,6 +442,38 @@ TEST_F(StoreFaults, UnwritableFilesAndAReadOnlyDirectoryDoAsTheReadmeSays) {
             "");
   std::filesystem::permissions(dir, std::filesystem::perms(0755));
   EXPECT_FALSE(std::filesystem::exists(dir / "TESTS.JNL"));
+}
+
+// A journal a killed writer left in a directory that has since become
+// read-only: the old record is put back, but the journal cannot be removed,
+// and the failure names it.
+TEST_F(StoreFaults, AStaleJournalInAReadOnlyDirectoryIsNamedInTheFailure) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to become another user";
+  std::filesystem::permissions(dir, std::filesystem::perms(0755));
+  write_bank(3);
+  std::filesystem::permissions(rec(), std::filesystem::perms(0666));
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {  // killed once the journal is made and the record written
+    QuestionFile f(dir);
+    f.open_question_file();
+    StopAtWrite stop(2);  // the journal, then the record
+    f.store_changed_question(2, full_question("CHANGED", 2));
+    ::_exit(1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_TRUE(std::filesystem::exists(dir / "TESTS.JNL"));
+  std::filesystem::permissions(dir, std::filesystem::perms(0555));
+  EXPECT_EQ(as_nobody::run([&](auto check) {
+              QuestionFile f(dir);
+              std::string report = as_nobody::failure_of([&] { f.open_question_file(); });
+              check(report == "Permission denied in open_question_file TESTS.JNL", report);
+            }),
+            "");
+  std::filesystem::permissions(dir, std::filesystem::perms(0755));
+  EXPECT_EQ(read_file(rec()).substr(kRecordSize, kRecordSize), bytes_of(full_question("OLD2", 0)));
 }
 
 namespace {

@@ -58,7 +58,7 @@ std::string bank(int n) {
 }
 
 // What a writer saves before it writes record n of the open bank fd.
-void save_journal(const std::filesystem::path& dir, int fd, int n) {
+void save_journal(const std::filesystem::path& dir, int fd, int n, const std::string& record) {
   struct stat st {};
   ::fstat(fd, &st);
   const auto offset = static_cast<std::uint64_t>(n - 1) * kRecordSize;
@@ -67,7 +67,7 @@ void save_journal(const std::filesystem::path& dir, int fd, int n) {
   ASSERT_EQ(::pread(fd, old.data(), old.size(), static_cast<off_t>(offset)), static_cast<ssize_t>(old.size()));
   UndoJournal journal;
   journal.attach(dir / "TESTS.REC", st.st_dev, st.st_ino);
-  journal.save({offset, old, length, std::max(length, offset + kRecordSize)}, "test");
+  journal.save({offset, old, length, std::max(length, offset + kRecordSize), record, true}, "test");
 }
 
 QuestionRecord question(const std::string& name) {
@@ -293,7 +293,7 @@ TEST_F(QuestionFileTest, AnUnfinishedWriteIsPutRightWhenTheFileIsOpened) {
     QuestionFile f(dir);
     f.open_question_file();
     int fd = ::open(rec().c_str(), O_RDWR);
-    save_journal(dir, fd, 2);
+    save_journal(dir, fd, 2, record_bytes({{0, "NEW HALF"}}));
     const std::string torn = record_bytes({{0, "NEW HALF"}}).substr(0, 100);
     ASSERT_EQ(::pwrite(fd, torn.data(), torn.size(), kRecordSize), 100);
     ::close(fd);
@@ -307,7 +307,7 @@ TEST_F(QuestionFileTest, AnUnfinishedWriteIsPutRightWhenTheFileIsOpened) {
   // Saved for a new record past the end: putting it back shortens the file.
   {
     int fd = ::open(rec().c_str(), O_RDWR);
-    save_journal(dir, fd, 4);
+    save_journal(dir, fd, 4, record_bytes({{0, "NEW"}}));
     const std::string torn = record_bytes({{0, "NEW"}});
     ASSERT_EQ(::pwrite(fd, torn.data() + 4, 200, 3 * kRecordSize + 4), 200);
     ::close(fd);
