@@ -3,6 +3,9 @@
 
 #include "cli/arguments.h"
 #include "cli/bank_command.h"
+#include "cli/bank_edit.h"
+#include "cli/bank_plans.h"
+#include "cli/record_numbers.h"
 #include "cli/bank_findings.h"
 #include "cli/commands.h"
 #include "store/bank_bytes.h"
@@ -12,7 +15,7 @@ namespace testbank {
 namespace {
 
 const char* kHelp =
-    "usage: testbank [-C DIR] check\n"
+    "usage: testbank [-C DIR] check [--repair]\n"
     "\n"
     "Reads the whole of TESTS.REC and lists what is not sound, one line each\n"
     "with its record number:\n"
@@ -26,8 +29,19 @@ const char* kHelp =
     "  - a multiple-choice question with an empty choice;\n"
     "  - control bytes in a field;\n"
     "  - questions past record 20000, the last a retrieval reads.\n"
-    "Nothing is changed. Exit status 0 when the bank is sound, 3 with findings,\n"
-    "2 for a usage error, 1 when the bank cannot be read.\n";
+    "Nothing is changed, unless:\n"
+    "\n"
+    "  --repair  mends what can be mended without guessing, in one step under\n"
+    "            the bank's store lock, and says what it did: a journal left\n"
+    "            behind is undone (the record put back as it was), the questions\n"
+    "            behind empty records move up (so a retrieval reaches every\n"
+    "            question, in the same order; their record numbers go down), and\n"
+    "            a cut last record that holds no question is cut off. Then the\n"
+    "            bank is checked again; what is left is listed.\n"
+    "\n"
+    "Exit status 0 when the bank is sound (after --repair: when nothing is left),\n"
+    "3 with findings, 2 for a usage error, 1 when the bank cannot be read or\n"
+    "written.\n";
 
 void report(std::ostream& out, const std::vector<Finding>& findings) {
   for (const auto& f : findings) out << "record " << f.record << ": " << f.what << "\n";
@@ -45,9 +59,30 @@ void summary(std::ostream& out, std::size_t findings, std::string_view bank) {
   else out << counted(static_cast<int>(findings), "finding") << " in " << size << "\n";
 }
 
+void repair(std::ostream& out) {
+  const bool journal_left = read_bank_bytes(".", kBankLockWait).journal_left;
+  BankRepair done;
+  int count = 0;
+  change_bank([&](std::string_view bank) -> std::optional<std::string> {
+    done = repaired_bank(bank);
+    count = record_count(bank);
+    return done.bytes;
+  });
+  if (journal_left) out << "repaired: the change cut off in TESTS.JNL is undone\n";
+  if (!done.removed_empty.empty())
+    out << "repaired: took out the empty " << (done.removed_empty.size() == 1 ? "record " : "records ")
+        << record_spans(done.removed_empty) << ", which hid the questions after them\n";
+  if (done.cut_record) out << "repaired: cut off record " << done.cut_record << ": cut short, it held no question\n";
+  for (const auto& run : moved_runs(done.removed, count))
+    out << (run.first == run.last ? "record " : "records ") << record_span(run.first, run.last)
+        << (run.first == run.last ? " is now " : " are now ") << record_span(run.first - run.by, run.last - run.by) << "\n";
+  if (!journal_left && done.removed.empty()) out << "nothing to repair without guessing\n";
+}
+
 int run_check(CommandContext& context) {
-  auto args = parse_arguments(context.args, {});
+  auto args = parse_arguments(context.args, {}, {"--repair"});
   if (!args.words.empty()) throw UsageError("unexpected argument '" + args.words.front() + "'");
+  if (args.has("--repair")) repair(context.out);
   const auto bank = read_bank_bytes(".", kBankLockWait);
   auto findings = bank_findings(bank.bytes);
   if (bank.journal_left)

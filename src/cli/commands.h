@@ -10,6 +10,8 @@ Subcommand import_command();
 Subcommand print_command();
 Subcommand show_command();
 Subcommand check_command();
+Subcommand delete_command();
+Subcommand rename_command();
 Subcommand grade_command();
 
 }  // namespace testbank

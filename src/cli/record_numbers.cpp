@@ -61,4 +61,15 @@ std::string record_span(int first, int last) {
   return first == last ? std::to_string(first) : std::to_string(first) + "-" + std::to_string(last);
 }
 
+std::string record_spans(const std::vector<int>& records) {
+  std::string out;
+  for (std::size_t i = 0; i < records.size();) {
+    std::size_t j = i;
+    while (j + 1 < records.size() && records[j + 1] == records[j] + 1) ++j;
+    out += (out.empty() ? "" : ", ") + record_span(records[i], records[j]);
+    i = j + 1;
+  }
+  return out;
+}
+
 }  // namespace testbank

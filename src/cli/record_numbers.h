@@ -26,5 +26,7 @@ std::string out_of_range(const std::vector<RecordRange>& ranges, int count);
 
 // "12", "12-15": a run of record numbers as the reports write it.
 std::string record_span(int first, int last);
+// Sorted records as runs: "1-3, 7, 9".
+std::string record_spans(const std::vector<int>& records);
 
 }  // namespace testbank

@@ -12,6 +12,8 @@ const std::vector<Subcommand>& subcommands() {
       export_command(),
       import_command(),
       print_command(),
+      delete_command(),
+      rename_command(),
       check_command(),
       grade_command(),
   };
