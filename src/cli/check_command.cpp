@@ -91,6 +91,8 @@ int run_check(CommandContext& context) {
   report(context.out, findings);
   const std::size_t total = findings.size() + (bank.journal_left ? 1 : 0);
   summary(context.out, total, bank.bytes);
+  if (total && args.has("--repair"))
+    context.out << "left as they are: these need a person (change the question on the screens, or delete it)\n";
   return total == 0 ? kExitOk : kExitPartial;
 }
 
