@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/arguments.h"
+#include "cli/bank_edit.h"
 #include "cli/bank_plans.h"
 #include "cli/record_numbers.h"
 #include "store/bank_bytes.h"
@@ -116,6 +117,27 @@ TEST(BankPlans, RepairTakesOutEmptyRecordsBeforeQuestionsAndAnEmptyCutRecord) {
     } else {
       EXPECT_EQ(repair.bytes, bank(c.after)) << c.before;
     }
+  }
+}
+
+// The edit handed to the store starts at the first record that differs and
+// carries everything from there to the new end.
+TEST(BankPlans, TheEditStartsAtTheFirstRecordThatChanges) {
+  const std::string before = bank("ABCDE");
+  struct Case {
+    std::string after;
+    std::uint64_t offset;
+  } cases[] = {
+      {bank_without(before, {1}), 0},
+      {bank_without(before, {4}), 3 * kRecordSize},
+      {bank_without(before, {5}), 4 * kRecordSize},
+      {bank_renamed(before, {3}, "X         "), 2 * kRecordSize},
+  };
+  for (const auto& c : cases) {
+    const RangeEdit edit = edit_between(before, c.after);
+    EXPECT_EQ(edit.offset, c.offset);
+    EXPECT_EQ(edit.new_length, c.after.size());
+    EXPECT_EQ(before.substr(0, edit.offset) + edit.bytes, c.after);
   }
 }
 
