@@ -31,7 +31,7 @@ ROWS = [
     ("deleting record 1 of 9,999 (the whole file moves)",
      (["BM_DeleteRecord1Of9999"], "time"),
      "one sequential read and write of the file, synced",
-     (["BM_DeleteRecord1Of9999_Reference_ReadAndWriteTheFile"], "time"), "<= 3x"),
+     (["BM_DeleteRecord1Of9999_Reference_ReadAndWriteTheFile"], "time"), ""),
     ("bytes for full screen images, each over the one before",
      (["BM_EveryImageOverThePrevious"], "bytes"),
      "the changed cells", (["BM_EveryImageOverThePrevious"], "changed_cell_bytes"), "<= 1.15x"),

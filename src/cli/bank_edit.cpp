@@ -8,12 +8,14 @@
 
 namespace testbank {
 
-RangeEdit edit_between(std::string_view old, std::string_view now) {
+RangeEdit edit_between(std::string_view old, std::string now) {
   const std::size_t common = std::min(old.size(), now.size());
   const std::size_t first = static_cast<std::size_t>(
       std::mismatch(old.begin(), old.begin() + static_cast<long>(common), now.begin()).first - old.begin());
   const std::size_t offset = first / kRecordSize * kRecordSize;
-  return {offset, std::string(now.substr(offset)), now.size()};
+  const std::uint64_t length = now.size();
+  now.erase(0, offset);  // the bytes move; a whole bank is not copied again
+  return {offset, std::move(now), length};
 }
 
 void change_bank(const std::function<std::optional<std::string>(std::string_view bank)>& plan) {
@@ -29,7 +31,7 @@ void change_bank(const std::function<std::optional<std::string>(std::string_view
       [&](std::string_view bank) -> std::optional<RangeEdit> {
         auto now = plan(bank);
         if (!now || *now == bank) return std::nullopt;
-        return edit_between(bank, *now);
+        return edit_between(bank, std::move(*now));
       },
       kBankLockWait);
   file.close_all_files();

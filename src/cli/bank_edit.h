@@ -12,7 +12,7 @@
 namespace testbank {
 
 // The edit that turns old into now: from the first record that differs on.
-RangeEdit edit_between(std::string_view old, std::string_view now);
+RangeEdit edit_between(std::string_view old, std::string now);
 
 // Under the bank's exclusive store lock (waited for kBankLockWait), with a
 // journal left behind put right first, hands the bank's bytes to plan and

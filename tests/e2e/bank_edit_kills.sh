@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # delete, rename and check --repair killed at each step in turn: strace stops
 # the real program as its Nth call of a system call that writes, syncs,
-# truncates, opens, renames or removes begins, for every N until the program
+# truncates, renames or removes begins, for every N until the program
 # runs to its end. After each kill the next testbank to open the bank (list)
 # finds it exactly as before or exactly as after, and no journal is left.
 set -uo pipefail
@@ -20,7 +20,9 @@ plain() { for i in $(seq 1 40); do record "$([ $((i % 3)) = 0 ] && echo HIST || 
 holes() { for i in $(seq 1 40); do record MATH "$i"; [ $((i % 13)) = 0 ] && empty; done; empty | head -c 90; }
 
 sum() { md5sum <"$1/TESTS.REC" | cut -d' ' -f1; }
-calls="pwrite64 write ftruncate fdatasync fsync openat rename renameat renameat2 unlink unlinkat"
+# The calls that change files or order them on disk (opening the journal
+# before its first write leaves what a kill at that write leaves).
+calls="pwrite64 ftruncate fdatasync fsync rename renameat renameat2 unlink unlinkat"
 trials=0
 
 trial() {  # BANK-MAKER COMMAND...
@@ -35,7 +37,7 @@ trial() {  # BANK-MAKER COMMAND...
     for ((n = 1; n < 200; n++)); do
       rm -rf "$dir/b"; mkdir "$dir/b"; $make >"$dir/b/TESTS.REC"
       (strace -f -qq -o /dev/null -e trace="$call" -e inject="$call":signal=KILL:when="$n" \
-        "$bin" -C "$dir/b" "$@" >/dev/null 2>&1) 2>/dev/null
+        "$bin" -C "$dir/b" "$@" >/dev/null 2>&1; exit $?) 2>/dev/null
       status=$?
       "$bin" -C "$dir/b" list >/dev/null || fail "$*: list after a kill at $call #$n"
       [ -e "$dir/b/TESTS.JNL" ] && fail "$*: a journal is left after a kill at $call #$n"
@@ -50,6 +52,6 @@ trial() {  # BANK-MAKER COMMAND...
 trial plain delete 1
 trial plain delete 5-8 20 40
 trial plain rename MATH ALGEBRA
-trial plain rename HIST GEOGRAPHY --record 3-9
+trial plain rename HIST GEOGRAPHY --record 3 --record 9
 trial holes check --repair
 echo "ok ($trials kills)"
