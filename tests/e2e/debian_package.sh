@@ -25,7 +25,7 @@ fi
 dpkg-deb -x "$deb" "$out/root"
 for f in usr/bin/testbank usr/share/man/man1/testbank.1.gz usr/share/doc/testbank/copyright \
          usr/share/doc/testbank/changelog.gz usr/share/testbank/screens/KORVAST.MEN \
-         usr/lib/testbank/testbank-paged.so usr/lib/testbank/testbank-report.so; do
+         usr/lib/testbank/testbank-pdf.so usr/lib/testbank/testbank-cups.so usr/lib/testbank/testbank-report.so; do
   [ -e "$out/root/$f" ] || fail "the package has no /$f"
 done
 stray="$(cd "$out/root" && find . -type f | grep -v -E '^\./usr/(bin|lib/testbank|share/(doc|man|testbank))/' || true)"

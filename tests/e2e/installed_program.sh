@@ -33,7 +33,7 @@ fi
 mkdir "$bank/alone" && cp "$bin" "$bank/alone/"
 status=0
 message="$("$bank/alone/testbank" -C "$bank" print --name SCIENCE --printer "pdf:$bank/lost.pdf" 2>&1)" || status=$?
-[[ $status == 1 && "$message" == *"cannot load testbank-paged.so"* && ! -e "$bank/lost.pdf" ]] ||
+[[ $status == 1 && "$message" == *"cannot load testbank-pdf.so"* && ! -e "$bank/lost.pdf" ]] ||
   { echo "FAIL: without its module (status $status): $message" >&2; exit 1; }
 if command -v pdftotext >/dev/null; then
   pdftotext "$bank/quiz.pdf" - | grep -q 'Water boils at 100 degrees' || { echo "FAIL: the installed PDF" >&2; exit 1; }

@@ -6,8 +6,4 @@ testbank::PrinterPort* testbank_pdf_port(const char* path, const testbank::Paper
   return testbank::new_pdf_port(path, *paper).release();
 }
 
-testbank::PrinterPort* testbank_cups_port(const char* queue, bool raw, const testbank::PaperSize* paper) {
-  return testbank::new_cups_port(queue, raw, *paper).release();
-}
-
 }

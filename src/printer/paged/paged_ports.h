@@ -1,8 +1,9 @@
 #pragma once
-// The printer ports that make pages (a PDF file, a CUPS queue), built into
-// their own module with the PDF and CUPS libraries, so that the program maps
-// those libraries only when a destination needs them. The program reaches
-// them through the two C entry points below (see printer/paged_module.h).
+// The printer ports that make pages (a PDF file, a CUPS queue), each built
+// into a module of its own with the libraries it needs (testbank-pdf.so with
+// the font subsetter and zlib; testbank-cups.so with libcups too), so that
+// the program maps those libraries only when a destination needs them. The
+// program reaches them through the C entry points below (paged_module.cpp).
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,7 +23,7 @@ std::unique_ptr<PrinterPort> new_cups_port(std::string queue, bool raw, PaperSiz
 
 }  // namespace testbank
 
-// The module's entry points: a new port, owned by the caller.
+// The modules' entry points: a new port, owned by the caller.
 extern "C" {
 testbank::PrinterPort* testbank_pdf_port(const char* path, const testbank::PaperSize* paper);
 testbank::PrinterPort* testbank_cups_port(const char* queue, bool raw, const testbank::PaperSize* paper);

@@ -1,0 +1,192 @@
+// Whole commands as a user runs them, each against a reference run the same
+// way in the same run: the program's start (--version, list), a test with
+// its answer sheets to PDF (40 questions against pdflatex, 9,999 against
+// cupsfilter's texttopdf, with the peak memory of both jobs), and a Moodle
+// XML import of 9,999 questions against xmllint reading the same file.
+// A reference tool that is not installed is said so in place of its figure.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fcntl.h>
+
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+struct Run {
+  double seconds = 0;
+  long peak_kb = 0;  // the child's peak resident memory
+  int status = -1;
+};
+
+// Runs argv in dir with its output to /dev/null (or to `output`), waits.
+Run run(const std::vector<std::string>& argv, const fs::path& dir, const std::string& output = "/dev/null") {
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&files, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addchdir_np(&files, dir.c_str());
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  Run result;
+  auto t0 = Clock::now();
+  pid_t pid = 0;
+  if (posix_spawn(&pid, args[0], &files, nullptr, args.data(), environ) == 0) {
+    rusage usage{};
+    int status = 0;
+    ::wait4(pid, &status, 0, &usage);
+    result.seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    result.peak_kb = usage.ru_maxrss;
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  posix_spawn_file_actions_destroy(&files);
+  return result;
+}
+
+// Times argv over the iterations; a non-zero exit (other than `partial`,
+// exit 3, allowed for print) is an error.
+void time_runs(benchmark::State& state, const std::vector<std::string>& argv, const fs::path& dir,
+               const std::string& output = "/dev/null") {
+  long peak = 0;
+  for (auto _ : state) {
+    Run r = run(argv, dir, output);
+    if (r.status != 0 && r.status != 3) {
+      state.SkipWithError((argv[0] + " failed").c_str());
+      return;
+    }
+    state.SetIterationTime(r.seconds);
+    peak = std::max(peak, r.peak_kb);
+  }
+  state.counters["peak_kb"] = static_cast<double>(peak);
+}
+
+bool installed(const std::string& path) { return ::access(path.c_str(), X_OK) == 0; }
+
+std::string find_tool(const std::string& name) {
+  for (const char* dir : {"/usr/bin/", "/usr/local/bin/", "/usr/lib/cups/filter/"})
+    if (installed(dir + name)) return dir + name;
+  return "";
+}
+
+// A bank of n questions, a third of each kind, under BENCH; made once per
+// size by importing a GIFT file with the program itself.
+const fs::path& bank(int n) {
+  static std::map<int, fs::path> banks;
+  fs::path& dir = banks[n];
+  if (!dir.empty()) return dir;
+  std::string tmpl = (fs::temp_directory_path() / "testbank-commands-XXXXXX").string();
+  if (!::mkdtemp(tmpl.data())) std::abort();
+  dir = tmpl;
+  std::ofstream gift(dir / "bank.gift");
+  gift << "$CATEGORY: $course$/top/BENCH\n\n";
+  for (int i = 1; i <= n; ++i) {
+    gift << "::Q" << i << "::Question number " << i << " of the bench, ";
+    if (i % 3 == 1) gift << "is it true? {T}\n\n";
+    else if (i % 3 == 2) gift << "which one? {~alpha =beta ~gamma}\n\n";
+    else gift << "the blank is {=blank}\n\n";
+  }
+  gift.close();
+  run({TESTBANK_BENCH_BINARY, "import", "bank.gift"}, dir);
+  run({TESTBANK_BENCH_BINARY, "export", "--format", "xml", "--output", "bank.xml"}, dir);
+  run({TESTBANK_BENCH_BINARY, "print", "--name", "BENCH", "--title", "BENCH", "--answers", "--printer",
+       (dir / "test.txt").string()},
+      dir);
+  return dir;
+}
+
+void BM_VersionCommand(benchmark::State& state) {
+  time_runs(state, {TESTBANK_BENCH_BINARY, "--version"}, fs::temp_directory_path());
+}
+BENCHMARK(BM_VersionCommand)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ListCommandSmallBank(benchmark::State& state) {
+  time_runs(state, {TESTBANK_BENCH_BINARY, "list"}, bank(40));
+}
+BENCHMARK(BM_ListCommandSmallBank)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_TrivialCommand(benchmark::State& state) {
+  time_runs(state, {"/bin/echo", "started"}, fs::temp_directory_path());
+}
+BENCHMARK(BM_TrivialCommand)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A test of n questions with an answer sheet for each page, to PDF.
+void pdf_of(benchmark::State& state, int n) {
+  const fs::path& dir = bank(n);
+  time_runs(state, {TESTBANK_BENCH_BINARY, "print", "--name", "BENCH", "--title", "BENCH", "--answers",
+                    "--printer", "pdf:" + (dir / "test.pdf").string()},
+            dir);
+  state.counters["pdf_bytes"] = static_cast<double>(fs::file_size(dir / "test.pdf"));
+}
+
+void BM_PdfCommand40Questions(benchmark::State& state) { pdf_of(state, 40); }
+BENCHMARK(BM_PdfCommand40Questions)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_PdfCommand9999Questions(benchmark::State& state) { pdf_of(state, 9999); }
+BENCHMARK(BM_PdfCommand9999Questions)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same printed text made into a PDF by cupsfilter's text filter.
+void BM_TextToPdf9999Questions(benchmark::State& state) {
+  std::string tool = find_tool("texttopdf");
+  if (tool.empty()) return state.SkipWithError("texttopdf (cups-filters) is not installed");
+  const fs::path& dir = bank(9999);
+  time_runs(state, {tool, "1", "bench", "BENCH", "1", "", (dir / "test.txt").string()}, dir,
+            (dir / "texttopdf.pdf").string());
+  state.counters["pdf_bytes"] = static_cast<double>(fs::file_size(dir / "texttopdf.pdf"));
+}
+BENCHMARK(BM_TextToPdf9999Questions)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The 40 questions as a LaTeX document, one pdflatex run.
+void BM_Pdflatex40Questions(benchmark::State& state) {
+  std::string tool = find_tool("pdflatex");
+  if (tool.empty()) return state.SkipWithError("pdflatex is not installed");
+  const fs::path& dir = bank(40);
+  std::ofstream tex(dir / "test.tex");
+  tex << "\\documentclass{article}\n\\begin{document}\n\\begin{enumerate}\n";
+  for (int i = 1; i <= 40; ++i) tex << "\\item Question number " << i << " of the bench\n";
+  tex << "\\end{enumerate}\n\\end{document}\n";
+  tex.close();
+  time_runs(state, {tool, "-interaction=batchmode", "test.tex"}, dir);
+}
+BENCHMARK(BM_Pdflatex40Questions)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A Moodle XML import of 9,999 questions into an empty bank (parse, store,
+// sync), against xmllint only reading the file.
+void BM_ImportXml9999Questions(benchmark::State& state) {
+  const fs::path& source = bank(9999);
+  std::string tmpl = (fs::temp_directory_path() / "testbank-import-XXXXXX").string();
+  if (!::mkdtemp(tmpl.data())) std::abort();
+  fs::path dir = tmpl;
+  for (auto _ : state) {
+    fs::remove(dir / "TESTS.REC");
+    Run r = run({TESTBANK_BENCH_BINARY, "import", (source / "bank.xml").string()}, dir);
+    if (r.status != 0) return state.SkipWithError("the import failed");
+    state.SetIterationTime(r.seconds);
+  }
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_ImportXml9999Questions)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_XmllintNoout9999Questions(benchmark::State& state) {
+  std::string tool = find_tool("xmllint");
+  if (tool.empty()) return state.SkipWithError("xmllint is not installed");
+  time_runs(state, {tool, "--noout", (bank(9999) / "bank.xml").string()}, bank(9999));
+}
+BENCHMARK(BM_XmllintNoout9999Questions)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,9 @@
+#include "printer/paged/paged_ports.h"
+
+extern "C" {
+
+testbank::PrinterPort* testbank_cups_port(const char* queue, bool raw, const testbank::PaperSize* paper) {
+  return testbank::new_cups_port(queue, raw, *paper).release();
+}
+
+}
