@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
     return 2;
   } catch (const RuntimeFailure& failure) {
     // The PDF and CUPS ports' module is missing or broken: an install fault.
-    std::cerr << "testbank: " << failure.report() << "\n";
+    std::cerr << report_lines(failure, "testbank: ");
     return 1;
   }
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
     console.present();
     app.files.close_all_files();
     terminal.restore();
-    std::cerr << "testbank: " << failure.report() << "\n";
+    std::cerr << report_lines(failure, "testbank: ");
     return 1;
   } catch (const std::exception& error) {
     // Not a failure the system knows (out of memory, say): still leave the

@@ -53,6 +53,7 @@ void write_failure_report(App& app, const RuntimeFailure& failure) {
   Screen& s = app.console.screen();
   if (s.cursor_col() != 1) s.end_line();
   app.console.print_text(failure.report());
+  if (!failure.cause.empty()) app.console.print_text(failure.cause);  // on the next line
 }
 
 }  // namespace testbank

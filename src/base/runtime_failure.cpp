@@ -1,6 +1,7 @@
 #include "base/runtime_failure.h"
 
 #include <cerrno>
+#include <cstring>
 
 namespace testbank {
 
@@ -16,5 +17,13 @@ std::string file_error_message(int err) {
     default: return "Device I/O error";
   }
 }
+
+std::string report_lines(const RuntimeFailure& failure, const std::string& who) {
+  std::string out = who + failure.report() + "\n";
+  if (!failure.cause.empty()) out += who + failure.cause + "\n";
+  return out;
+}
+
+std::string cause_of(const std::string& what, int err) { return what + ": " + std::strerror(err); }
 
 }  // namespace testbank

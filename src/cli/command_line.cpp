@@ -51,7 +51,7 @@ int run_subcommand(const Subcommand& command, std::vector<std::string> args) {
     std::cerr << who << e.what() << "\n" << std::string(command.help).substr(0, std::string(command.help).find('\n') + 1);
     return kExitUsage;
   } catch (const RuntimeFailure& f) {
-    std::cerr << who << f.report() << "\n";
+    std::cerr << report_lines(f, who);
     return kExitFailure;
   } catch (const std::exception& e) {
     std::cerr << who << e.what() << "\n";

@@ -37,7 +37,9 @@ class FilePort : public PrinterPort {
     int flags = O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | 
                 (under_dev(path_) || under_dev(file) ? 0 : O_CREAT);
     fd_ = open_waiting_for_reader(file, flags);
-    if (fd_ < 0) throw RuntimeFailure(printer_fault_message(-fd_, true), "printer_line", true);
+    if (fd_ < 0)
+      throw because(RuntimeFailure(printer_fault_message(-fd_, true), "printer_line", true),
+                    printer_cause("cannot open " + path_.string(), -fd_, *this));
     struct stat st {};
     bool known = ::fstat(fd_, &st) == 0;
     device_ = known && S_ISCHR(st.st_mode);
@@ -56,7 +58,8 @@ class FilePort : public PrinterPort {
       // named pipe that timed out is let go too, so that the retry waits
       // for a reader afresh.
       if (device_ || pipe_) close();
-      throw PrinterFault(printer_fault_message(err, device_), taken);
+      throw because(PrinterFault(printer_fault_message(err, device_), taken),
+                    printer_cause("cannot write " + path_.string(), err, *this));
     }
   }
 

@@ -82,4 +82,11 @@ std::string printer_fault_message(int err, bool character_device) {
   }
 }
 
+std::string printer_cause(const std::string& what, int err, const PrinterPort& port) {
+  if (err != ETIMEDOUT) return cause_of(what, err);
+  const long long ms = port.timeout().count();
+  const std::string time = ms % 1000 == 0 ? std::to_string(ms / 1000) + " seconds" : std::to_string(ms) + " ms";
+  return what + ": no progress for " + time;
+}
+
 }  // namespace testbank

@@ -25,6 +25,9 @@ namespace testbank {
 //   EIO on a character device, EPIPE          -> "Device fault"
 //   anything else (EIO on a file included)    -> "Device I/O error"
 std::string printer_fault_message(int err, bool character_device);
+// The cause of a printer fault for the report: what failed and the
+// system's reason, or for a time-out how long nothing moved.
+std::string printer_cause(const std::string& what, int err, const PrinterPort& port);
 
 // A file (created when missing, appended to) or a character device. A path
 // under /dev/ is never created: a missing device is "Device unavailable".

@@ -182,7 +182,23 @@ bool wait_until(pid_t pid, Clock::time_point deadline, int& status, bool whole) 
 
 bool exited_zero(int status) { return status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0; }
 
-RuntimeFailure unavailable() { return RuntimeFailure("Device unavailable", "printer_line", true); }
+// The spooler could not be started: `err` says why.
+RuntimeFailure unavailable(const std::string& spooler, int err) {
+  return because(RuntimeFailure("Device unavailable", "printer_line", true),
+                 cause_of("cannot start the spooler '" + spooler + "'", err));
+}
+
+// Why a job's close failed: how the spooler ended, or that it stopped
+// reading.
+std::string ending_cause(const std::string& spooler, int err, int status, const PrinterPort& port) {
+  const std::string who = "the spooler '" + spooler + "'";
+  if (err == ETIMEDOUT) return printer_cause(who + " did not take the job", err, port);
+  if (status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) != 0)
+    return who + " exited with status " + std::to_string(WEXITSTATUS(status));
+  if (status >= 0 && WIFSIGNALED(status))
+    return who + " was ended by signal " + std::to_string(WTERMSIG(status));
+  return who + " ended without reading the whole job";
+}
 
 // A spooler is a whole-job port: a job is printed only when the spooler has
 // read every byte of it and exited 0. A job that fails is cut short: the
@@ -206,7 +222,8 @@ class SpoolerPort : public PrinterPort {
     if (int err = write_fully(fd_, bytes, taken, *this)) {
       if (err == EPIPE) held.discard();
       abandon();
-      throw PrinterFault(printer_fault_message(err, true), taken);
+      throw because(PrinterFault(printer_fault_message(err, true), taken),
+                    printer_cause("cannot write to the spooler '" + argv_[0] + "'", err, *this));
     }
   }
 
@@ -240,7 +257,8 @@ class SpoolerPort : public PrinterPort {
     if (ended) pid_ = -1;
     if (err != 0) {
       abandon();
-      throw RuntimeFailure(printer_fault_message(err, true), "close_printer", true);
+      throw because(RuntimeFailure(printer_fault_message(err, true), "close_printer", true),
+                    ending_cause(argv_[0], err, status, *this));
     }
   }
 
@@ -265,15 +283,17 @@ class SpoolerPort : public PrinterPort {
  private:
   void start() {
     int data[2], error[2], control[2];
-    if (pipe2(data, O_CLOEXEC) < 0) throw unavailable();
+    if (pipe2(data, O_CLOEXEC) < 0) throw unavailable(argv_[0], errno);
     if (pipe2(error, O_CLOEXEC) < 0) {
+      const int err = errno;
       close_both(data);
-      throw unavailable();
+      throw unavailable(argv_[0], err);
     }
     if (pipe2(control, O_CLOEXEC) < 0) {
+      const int err = errno;
       close_both(data);
       close_both(error);
-      throw unavailable();
+      throw unavailable(argv_[0], err);
     }
     std::vector<char*> argv;
     for (std::string& a : argv_) argv.push_back(a.data());
@@ -285,10 +305,11 @@ class SpoolerPort : public PrinterPort {
     ::close(error[1]);
     ::close(control[0]);
     if (pid < 0) {
+      const int err = errno;
       ::close(data[1]);
       ::close(error[0]);
       ::close(control[1]);
-      throw unavailable();
+      throw unavailable(argv_[0], err);
     }
     setpgid(pid, pid);  // as the keeper does: no race with a kill of its group
     int e = 0;
@@ -301,7 +322,7 @@ class SpoolerPort : public PrinterPort {
     control_ = control[1];
     if (n > 0) {  // the command could not be started
       abandon();
-      throw unavailable();
+      throw unavailable(argv_[0], e);
     }
     ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
   }

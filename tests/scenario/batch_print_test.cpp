@@ -182,7 +182,16 @@ TEST(BatchPrint, CommandLineStatuses) {
       {{"--paper", "a3"}, 2, "--paper is a4 or letter"},
       {{"MATH"}, 2, "options only"},
       {{"--printer", "|"}, 2, "testbank print: "},
-      {{"--printer", "/dev/no-such-printer"}, 1, "Device unavailable"},
+      {{"--printer", "/dev/no-such-printer"}, 1,
+       "testbank print: Device unavailable in printer_line\n"
+       "testbank print: cannot open /dev/no-such-printer: No such file or directory\n"},
+      {{"--printer", "|testbank-no-such-spooler"}, 1,
+       "testbank print: cannot start the spooler 'testbank-no-such-spooler': No such file or directory\n"},
+      {{"--printer", "pdf:/nonexistent/dir/x.pdf"}, 1,
+       "testbank print: Device unavailable in close_printer\n"
+       "testbank print: cannot write /nonexistent/dir/x.pdf: No such file or directory\n"},
+      {{"--printer", "|sh -c 'cat >/dev/null; exit 3'"}, 1,
+       "testbank print: the spooler 'sh' exited with status 3\n"},
       {{"--name", "LONG", "--title", "Q"}, 3, "THIS QUESTION IS TOO LONG !!"},
   };
   Scenario s;

@@ -197,3 +197,31 @@ TEST(PrinterFault, MainMenuTakesRecoveryAway) {
   ASSERT_TRUE(r.failure) << "a missing menu image ends the program";
   EXPECT_EQ(*r.failure, "File not found in show_screen_image KORVAST.MEN");
 }
+
+// The report after Esc names the destination and the system's reason on
+// the line after the report's own words.
+TEST(PrinterFault, ReportAfterEscNamesTheDestinationAndTheCause) {
+  struct Case {
+    std::string destination;
+    std::string cause;
+  };
+  const Case cases[] = {
+      {"|testbank-no-such-spooler",
+       "cannot start the spooler 'testbank-no-such-spooler': No such file or directory"},
+      {"/nonexistent/dir/y.txt", "cannot open /nonexistent/dir/y.txt: No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    Scenario s(make_printer_port(c.destination, ".", ""));
+    start_test(s);
+    s.state().question = true_false("ONE");
+    s.press(key::esc);
+    RunResult r = s.run({Op::print_question});
+    ASSERT_TRUE(r.failure) << c.destination;
+    EXPECT_EQ(*r.failure, "Device unavailable in printer_line");
+    EXPECT_TRUE(s.showed(1, 1, " CHECK PRINTER ")) << "the message stays as it was";
+    int row = 1;
+    while (row < 25 && s.row(row).rfind("Device unavailable in printer_line", 0) != 0) ++row;
+    ASSERT_LT(row, 25) << c.destination;
+    EXPECT_EQ(s.row(row + 1).substr(0, c.cause.size()), c.cause) << c.destination;
+  }
+}

@@ -14,8 +14,9 @@ namespace testbank {
 
 namespace {
 
-RuntimeFailure file_fault(int err) {
-  return RuntimeFailure(printer_fault_message(err, false), "close_printer", true);
+RuntimeFailure file_fault(int err, const std::filesystem::path& file) {
+  return because(RuntimeFailure(printer_fault_message(err, false), "close_printer", true),
+                 cause_of("cannot write " + file.string(), err));
 }
 
 // The file of the n-th job of this run: the named file for the first, then
@@ -37,7 +38,8 @@ class PdfFilePort : public JobPort {
  protected:
   void deliver(const PrinterJob& job) override {
     std::string pdf = render_pdf(job.content.pages(), paper_, job.title);
-    if (int err = replace_file(job_file(path_, jobs_ + 1), pdf)) throw file_fault(err);
+    const std::filesystem::path file = job_file(path_, jobs_ + 1);
+    if (int err = replace_file(file, pdf)) throw file_fault(err, file);
     ++jobs_;
   }
 
