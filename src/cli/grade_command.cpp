@@ -1,4 +1,5 @@
 // testbank grade: the class's answers marked against the key of the test.
+#include <filesystem>
 #include <ostream>
 
 #include "base/runtime_failure.h"
@@ -41,7 +42,8 @@ const char* kHelp =
     "FILE:LINE: reason and left out of every figure. Exit status 0 when every line\n"
     "was marked, 3 when some were left out, 2 for a usage error, 1 when a file\n"
     "could not be read or written, the key is not whole or no line could be\n"
-    "marked (then nothing is written).\n";
+    "marked (then nothing is written). An output may not replace an input or\n"
+    "another output (a usage error).\n";
 
 struct Outputs {
   std::string scores, items, report;
@@ -81,6 +83,28 @@ std::vector<std::string> lines_one(const AnswerKey& key, std::ostream& err) {
   return lines;
 }
 
+// The same file by its name or, when it exists, by what it is.
+bool same_file(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return a == b || std::filesystem::equivalent(a, b, ec);
+}
+
+// An output may not replace an input or another output: a slip of the
+// keyboard would cost the teacher the class's answers.
+void refuse_overwrites(const Outputs& o, const std::vector<std::string>& inputs) {
+  std::vector<std::pair<const char*, const std::string*>> outs = {
+      {"--scores", &o.scores}, {"--items", &o.items}, {"--report", &o.report}};
+  for (std::size_t i = 0; i < outs.size(); ++i) {
+    if (outs[i].second->empty()) continue;
+    for (const auto& in : inputs)
+      if (same_file(*outs[i].second, in))
+        throw UsageError(std::string(outs[i].first) + " would replace the input " + in);
+    for (std::size_t j = i + 1; j < outs.size(); ++j)
+      if (same_file(*outs[i].second, *outs[j].second))
+        throw UsageError(std::string(outs[i].first) + " and " + outs[j].first + " name the same file");
+  }
+}
+
 Outputs chosen_outputs(const ParsedArgs& args) {
   Outputs o{args.value("--scores"), args.value("--items"), args.value("--report"), system_paper_size()};
   std::string paper = args.value("--paper");
@@ -110,6 +134,7 @@ int grade_class(CommandContext& context) {
   const std::string& key_path = args.words[0];
   const std::string& responses_path = args.words[1];
   Outputs outputs = chosen_outputs(args);
+  refuse_overwrites(outputs, args.words);
   auto& err = context.err;
 
   std::vector<LineFault> key_faults;

@@ -190,5 +190,15 @@ grep -q "^responses.csv:1: not a testbank key" <(
   "$bin" grade responses.csv responses.csv 2>&1) || fail "a key that is not a key is not named FILE:LINE"
 "$bin" grade key.csv 2>/dev/null; [ $? = 2 ] || fail "one file did not exit 2"
 "$bin" grade key.csv responses.csv --paper a5 2>/dev/null; [ $? = 2 ] || fail "--paper a5 did not exit 2"
-ls -A | grep -q '\.part$' && fail "a temporary file was left behind"
+# An output that would replace an input or another output is refused.
+cp responses.csv kept.csv
+for args in "--scores responses.csv" "--items ./key.csv" "--scores a.csv --report a.csv"; do
+  # shellcheck disable=SC2086
+  "$bin" grade key.csv responses.csv $args 2>/dev/null >/dev/null
+  [ $? = 2 ] || fail "grade $args did not exit 2"
+done
+cmp -s responses.csv kept.csv || fail "the responses were replaced"
+[ -e a.csv ] && fail "a refused command wrote a file"
+ls -A | grep -qvE '^(TESTS\.REC|key\.csv|responses\.csv|kept\.csv|marks\.json|flagged\.json|summary\.txt|errors\.txt|scores\.csv|scores\.before|items\.csv|report\.pdf|page.*\.pgm|more\.csv|none\.csv|badhead\.csv)$' &&
+  fail "a file was left behind: $(ls -A)"
 echo "ok"
