@@ -164,6 +164,10 @@ TEST_F(BankEdit, AWriterKilledAtAnySystemCallLeavesTheBankAsBeforeOrAfter) {
         if (child == 0) {
           ::setenv("TESTBANK_EDIT_WRITER_DIR", dir.c_str(), 1);
           ::setenv("TESTBANK_EDIT_WRITER_KIND", kind, 1);
+          // The leak checker cannot run under strace: in a sanitized build
+          // it would fail every writer at its exit.
+          const char* asan = std::getenv("ASAN_OPTIONS");
+          ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
           const std::string inject = std::string("inject=") + call + ":signal=KILL:when=" + std::to_string(n);
           ::execlp("strace", "strace", "-qq", "-f", "-o", "/dev/null", "-e", (std::string("trace=") + call).c_str(), "-e",
                    inject.c_str(), self.c_str(), "--gtest_filter=BankEditWriter.*", static_cast<char*>(nullptr));
