@@ -45,12 +45,6 @@ const char* kUsage =
     "  --help          show this help and exit.\n"
     "  --version       show the version and exit.\n";
 
-struct Options {
-  std::string printer;
-  std::string paper;
-  TerminalOptions terminal;
-};
-
 std::vector<std::filesystem::path> screen_dirs() {
   std::vector<std::filesystem::path> dirs;
   std::error_code ec;
@@ -63,55 +57,12 @@ std::vector<std::filesystem::path> screen_dirs() {
   return dirs;
 }
 
-// Returns -1 to run, or the exit status to leave with at once.
-int parse_args(int argc, char** argv, Options& opt) {
-  if (const char* p = std::getenv("TESTBANK_PRINTER")) opt.printer = p;
-  if (const char* b = std::getenv("TESTBANK_BLINK")) opt.terminal.soft_blink = std::strcmp(b, "soft") == 0;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a == "--help" || a == "-h") {
-      std::cout << kUsage;
-      return 0;
-    }
-    if (a == "--version") {
-      std::cout << "testbank " << TESTBANK_VERSION << "\n";
-      return 0;
-    }
-    if (a == "--soft-blink") {
-      opt.terminal.soft_blink = true;
-    } else if (a == "--printer") {
-      if (i + 1 == argc) {
-        std::cerr << "testbank: --printer needs a destination\n" << kUsage;
-        return 2;
-      }
-      opt.printer = argv[++i];
-    } else if (a.rfind("--printer=", 0) == 0) {
-      opt.printer = a.substr(10);
-    } else if (a == "--paper" || a.rfind("--paper=", 0) == 0) {
-      if (a == "--paper" && i + 1 == argc) {
-        std::cerr << "testbank: --paper needs a size (a4 or letter)\n" << kUsage;
-        return 2;
-      }
-      opt.paper = a == "--paper" ? argv[++i] : a.substr(8);
-      if (!paper_by_name(opt.paper)) {
-        std::cerr << "testbank: unknown paper size '" << opt.paper << "' (a4 or letter)\n";
-        return 2;
-      }
-    } else {
-      std::cerr << "testbank: unknown argument '" << a << "'\n" << kUsage;
-      return 2;
-    }
-  }
-  return -1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Subcommands and -C DIR come first; what is left is the interactive program's.
-  if (auto status = run_command_line(argc, argv, kUsage)) return *status;
-  Options opt;
-  if (int status = parse_args(argc, argv, opt); status >= 0) return status;
+  // Subcommands, help and wrong command lines end here; what is left runs the screens.
+  ProgramOptions opt;
+  if (auto status = run_command_line(argc, argv, kUsage, opt)) return *status;
   // A destination that can never work is refused before any screen.
   std::unique_ptr<PrinterPort> printer_port;
   try {
@@ -134,7 +85,9 @@ int main(int argc, char** argv) {
   struct StoreNoticesAtEnd {
     ~StoreNoticesAtEnd() { std::cerr << take_store_notices(); }
   } notices_at_end;
-  TerminalDevice terminal(opt.terminal);
+  TerminalOptions terminal_options;
+  terminal_options.soft_blink = opt.soft_blink;
+  TerminalDevice terminal(terminal_options);
   TextConsole console(terminal);
   App app(console, ImageLibrary(".", screen_dirs()), ".", std::move(printer_port));
   try {

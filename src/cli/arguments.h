@@ -1,12 +1,17 @@
 #pragma once
-// The options and words of a subcommand's arguments. Options are --name VALUE
-// or --name=VALUE, or flags; "--" ends the options; "-" is a word (standard
-// input or output).
+// The options and words of a subcommand's arguments, read by CLI11. Options
+// are --name VALUE or --name=VALUE (the value may be empty or begin with a
+// dash), or flags; "--" ends the options; "-" is a word (standard input or
+// output).
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace CLI {
+class App;
+}
 
 namespace testbank {
 
@@ -30,5 +35,12 @@ struct ParsedArgs {
 ParsedArgs parse_arguments(const std::vector<std::string>& args,
                            std::initializer_list<const char*> value_options,
                            std::initializer_list<const char*> flags = {});
+
+// For a command that builds its own CLI::App: value options added with
+// add_values, flags with add_flag; the words (what is not an option) go to
+// `words`. Throws UsageError in the words parse_arguments uses.
+void parse_command(CLI::App& app, const std::vector<std::string>& args, std::vector<std::string>& words);
+// --name VALUE, as often as it is given, each value in `values`.
+void add_values(CLI::App& app, const std::string& name, std::vector<std::string>& values);
 
 }  // namespace testbank

@@ -12,20 +12,13 @@ void print_prompt(App& app, const std::string& line10, const std::string& line11
   print_in(app, {11, 40}, c, line11);
 }
 
-std::string poll_until_key(TextConsole& con) {
-  for (;;) {
-    std::string k = con.poll_key();
-    if (!k.empty()) return k;
-  }
-}
-
 }  // namespace
 
 Next save_prompt(App& app) {
   TextConsole& con = app.console;
   con.beep();
   print_prompt(app, "   S = SAVE - R = REDO    ", "   Q = QUIT - M = MENU    ", kAlertColour);
-  std::string& k = app.state.entry.save_key = poll_until_key(con);
+  std::string& k = app.state.entry.save_key = con.wait_any_key();
   con.beep();
   print_prompt(app, std::string(26, ' '), std::string(26, ' '), kValueColour);
   if (is_letter_key(k, 'q')) return {Op::exit_program};

@@ -209,7 +209,8 @@ TEST(BatchPrint, CommandLineStatuses) {
     char cwd[4096];
     ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
     ::testing::internal::CaptureStderr();
-    std::optional<int> status = run_command_line(argc, args, "usage");
+    ProgramOptions options;
+    std::optional<int> status = run_command_line(argc, args, "usage", options);
     const std::string err = ::testing::internal::GetCapturedStderr();
     ASSERT_EQ(::chdir(cwd), 0);
     ASSERT_TRUE(status.has_value());
