@@ -1,4 +1,10 @@
 // testbank import: questions of a GIFT or Moodle XML file into the bank.
+#include <pthread.h>
+#include <signal.h>
+#include <time.h>
+
+#include <cerrno>
+#include <cstring>
 #include <ostream>
 
 #include "cli/arguments.h"
@@ -35,12 +41,48 @@ const char* kHelp =
     "other kind, partial credit, a text too long for its field and characters\n"
     "outside code page 437 are refused, each as FILE:LINE: question N (NAME):\n"
     "reason. A description gives its text as the data line of the question after\n"
-    "it. The whole import is one locked step: a failure part-way leaves TESTS.REC\n"
-    "as it was. Exit status 0 when every question was stored, 3 when some were\n"
-    "refused or skipped, 2 for a usage error, 1 when the file could not be read\n"
-    "or the bank could not be written (nothing is stored then).\n";
+    "it. The whole import is one locked step: a failure part-way, a crash or a\n"
+    "stop (Ctrl-C, SIGTERM, SIGHUP) leaves TESTS.REC as it was. A file larger\n"
+    "than 64 MB is refused. Exit status 0 when every question was stored, 3 when\n"
+    "some were refused or skipped, 2 for a usage error, 1 when the file could not\n"
+    "be read or the bank could not be written, 128 and the signal's number when a\n"
+    "signal stopped it (nothing is stored then).\n";
 
 constexpr std::chrono::seconds kLockWait{5};
+// Far more than any bank holds (9999 records of 354 bytes) in any format.
+constexpr std::size_t kLargestImport = std::size_t{64} << 20;
+
+// SIGINT, SIGTERM and SIGHUP held back while the bank is written, so that
+// the store can take every question back when one comes.
+class StopSignalsHeld {
+ public:
+  StopSignalsHeld() {
+    sigemptyset(&set_);
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&set_, s);
+    pthread_sigmask(SIG_BLOCK, &set_, &old_);
+  }
+  ~StopSignalsHeld() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+  StopSignalsHeld(const StopSignalsHeld&) = delete;
+  StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
+  bool any_pending() const {
+    sigset_t pending;
+    sigpending(&pending);
+    for (int s : {SIGINT, SIGTERM, SIGHUP})
+      if (sigismember(&pending, s) == 1) return true;
+    return false;
+  }
+  // The signal that came, taken away (0 when none).
+  int take() {
+    timespec zero{0, 0};
+    int s;
+    while ((s = sigtimedwait(&set_, nullptr, &zero)) < 0 && errno == EINTR) {
+    }
+    return s < 0 ? 0 : s;
+  }
+
+ private:
+  sigset_t set_, old_;
+};
 
 bool looks_like_xml(std::string_view text) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
@@ -78,7 +120,15 @@ int run_import(CommandContext& context) {
   auto format = chosen_format(args.value("--format"), path);
   bool dry_run = args.has("--dry-run");
 
-  std::string text = read_whole_file(path);
+  std::string text;
+  try {
+    text = read_whole_file(path, kLargestImport);
+  } catch (const TooLarge& big) {
+    context.err << shown << ": " << (big.exact ? "" : "more than ") << (big.exact ? big.size : kLargestImport)
+                << " bytes, larger than any bank holds (at most " << kLargestImport << " bytes are imported)\n"
+                << "nothing stored\n";
+    return kExitFailure;
+  }
   if (!format) format = looks_like_xml(text) ? InterchangeFormat::moodle_xml : InterchangeFormat::gift;
   std::vector<ImportItem> items;
   try {
@@ -99,9 +149,14 @@ int run_import(CommandContext& context) {
     // A dry run asks the bank how many would find a free record.
     QuestionFile bank(".");
     bank.open_question_file();
+    StopSignalsHeld stop;
     size_t kept = dry_run ? static_cast<size_t>(bank.free_records_for(static_cast<int>(records.size()), kLockWait))
-                          : bank.store_new_questions(records, kLockWait).size();
+                          : bank.store_new_questions(records, kLockWait, [&] { return !stop.any_pending(); }).size();
     bank.close_all_files();
+    if (int signal = stop.take(); signal != 0 && kept == 0) {
+      context.err << "stopped by SIG" << sigabbrev_np(signal) << ": every question taken back, nothing stored\n";
+      return 128 + signal;
+    }
     for (size_t i = kept; i < stored.size(); ++i) {
       stored[i]->record.reset();
       stored[i]->refusal = refusal_text::bank_full();

@@ -53,29 +53,36 @@ std::string name_field(const std::string& typed) {
   return fit_width(*bytes, 10);
 }
 
-std::string read_whole_file(const std::string& path) {
-  if (path == "-") {
-    std::ostringstream all;
-    all << std::cin.rdbuf();
-    return all.str();
-  }
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::string read_whole_file(const std::string& path, std::size_t limit) {
+  const bool standard_input = path == "-";
+  int fd = standard_input ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) fail("reading", path);
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) > limit) {
+    if (!standard_input) ::close(fd);
+    throw TooLarge{static_cast<std::uintmax_t>(st.st_size), true};
+  }
   std::string text;
+  if (S_ISREG(st.st_mode)) text.reserve(static_cast<std::size_t>(st.st_size));
   char buf[65536];
   for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (text.size() > limit) {
+      if (!standard_input) ::close(fd);
+      throw TooLarge{static_cast<std::uintmax_t>(text.size()), false};
+    }
+    const std::size_t want = std::min(sizeof buf, limit - text.size() + 1);
+    ssize_t n = ::read(fd, buf, want);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       int err = errno;
-      ::close(fd);
+      if (!standard_input) ::close(fd);
       errno = err;
-      fail("reading", path);
+      fail("reading", standard_input ? "stdin" : path);
     }
     if (n == 0) break;
     text.append(buf, static_cast<size_t>(n));
   }
-  ::close(fd);
+  if (!standard_input) ::close(fd);
   return text;
 }
 

@@ -2,6 +2,7 @@
 // What export and import share: the format named by --format or by a file's
 // extension, a data base name given on the command line, whole files in and out.
 #include <optional>
+#include <cstdint>
 #include <string>
 
 namespace testbank {
@@ -17,8 +18,14 @@ std::optional<InterchangeFormat> chosen_format(const std::string& option, const 
 std::string name_field(const std::string& typed);
 
 // The whole of a file, or of standard input for "-"; RuntimeFailure when it
-// cannot be read.
-std::string read_whole_file(const std::string& path);
+// cannot be read. With a limit, a file larger than limit bytes is refused
+// (TooLarge) after reading at most limit + 1 of them, so that a device or a
+// pipe without end is refused as soon as it passes the limit.
+std::string read_whole_file(const std::string& path, std::size_t limit = SIZE_MAX);
+struct TooLarge {
+  std::uintmax_t size;  // the file's size, or limit + 1 when it has none
+  bool exact;           // a regular file, whose size is known
+};
 // Writes the text to path whole (a scratch file beside it renamed over it,
 // keeping its mode), as it stands to a character device or a named pipe, or
 // to standard output for "-"; RuntimeFailure when it cannot.
