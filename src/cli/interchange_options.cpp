@@ -70,7 +70,8 @@ std::string read_whole_file(const std::string& path, std::size_t limit) {
       if (!standard_input) ::close(fd);
       throw TooLarge{static_cast<std::uintmax_t>(text.size()), false};
     }
-    const std::size_t want = std::min(sizeof buf, limit - text.size() + 1);
+    const std::size_t left = limit - text.size();  // one more than that tells a larger file
+    const std::size_t want = left < sizeof buf ? left + 1 : sizeof buf;
     ssize_t n = ::read(fd, buf, want);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
