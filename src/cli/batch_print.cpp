@@ -1,5 +1,7 @@
 #include "cli/batch_print.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <ostream>
 #include <stdexcept>
@@ -61,14 +63,18 @@ class OptionAnswers : public PrintAnswers {
 
   Reply another_test_copy(int copies_printed) override {
     in_copy_ = copies_printed <= request_.copies;
+    outcome_.copies += in_copy_;
     return in_copy_ ? Reply::yes : Reply::no;
   }
   Reply answer_sheet(int) override {
     in_copy_ = false;
+    outcome_.answer_sheets += request_.answer_sheets;
     return request_.answer_sheets ? Reply::yes : Reply::no;
   }
   bool another_answer_copy(int answer_copies_printed) override {
-    return answer_copies_printed <= request_.answer_copies;
+    const bool more = answer_copies_printed <= request_.answer_copies;
+    outcome_.answer_sheets += more;
+    return more;
   }
   // A fault ends the command; it is reported with its exit status.
   bool recovers_printer_faults() const override { return false; }
@@ -106,6 +112,25 @@ std::vector<int> print_all_records(const std::vector<BankRecord>& bank, const st
     }
     if (empty || n >= kLastScannedRecord) return records;
   }
+}
+
+bool same_but_case(const std::string& a, const std::string& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+  });
+}
+
+// The stored names that match key (10 characters) but for the case of
+// their letters.
+std::vector<std::string> names_in_other_case(const std::vector<BankRecord>& bank, const std::string& key) {
+  std::vector<std::string> names;
+  for (const BankRecord& r : bank) {
+    const std::string& name = r.record.database_name;
+    if (r.empty || name == key || !same_but_case(name, key)) continue;
+    const std::string shown(without_fill(name));
+    if (std::find(names.begin(), names.end(), shown) == names.end()) names.push_back(shown);
+  }
+  return names;
 }
 
 // Print all: each record as the display loads it, through the driver; a
@@ -147,9 +172,15 @@ PrintOutcome batch_print(const PrintRequest& request, const std::filesystem::pat
   for (const std::string& name : request.names) {
     const std::string key = fit_width(name, kFieldLayout[1].width);
     runs.push_back(print_all_records(bank, &key));
-    if (runs.back().empty()) outcome.missing_names.push_back(name);
+    if (runs.back().empty()) {
+      outcome.missing_names.push_back(name);
+      outcome.names_in_other_case.push_back(names_in_other_case(bank, key));
+    }
   }
-  if (request.names.empty() && runs.front().empty()) outcome.missing_names.push_back("?");
+  if (request.names.empty() && runs.front().empty()) {
+    outcome.missing_names.push_back("?");
+    outcome.names_in_other_case.emplace_back();
+  }
   if (!outcome.missing_names.empty()) return outcome;
 
   // A new test with its title (a fresh session holds nothing else), the

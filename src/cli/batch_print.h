@@ -18,12 +18,18 @@ struct PrintRequest {
   int answer_copies = 0;           // extra copies of each answer sheet
   std::string printer;             // a destination as --printer takes it
   std::string paper;               // a4, letter, or "" for the system default
+  bool quiet = false;              // no report of what was printed
 };
 
 struct PrintOutcome {
   int pages = 0;              // pages of the test (copies and answers not counted)
   int refused_too_long = 0;   // questions refused as too long for their page
+  int copies = 0;             // extra copies of test pages printed
+  int answer_sheets = 0;      // answer sheets printed, their copies included
   std::vector<std::string> missing_names;  // names with no question: nothing printed
+  // For a missing name, the stored names that differ from it only in case
+  // (without their fill), in the order they first appear.
+  std::vector<std::vector<std::string>> names_in_other_case;
 };
 
 // Prints in dir (TESTS.REC there, PRINTER.TXT there when printer is "").

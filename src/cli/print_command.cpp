@@ -17,7 +17,7 @@ namespace {
 const char* kHelp =
     "usage: testbank [-C DIR] print [--name NAME]... [--title TITLE] [--lines 66|60]\n"
     "                [--copies N] [--answers] [--answer-copies N] [--printer DEST]\n"
-    "                [--paper SIZE]\n"
+    "                [--paper SIZE] [--quiet]\n"
     "\n"
     "Prints a test from TESTS.REC as the screens print it: a new test with TITLE,\n"
     "print all (A) of each NAME in turn, the later names going on with the same\n"
@@ -36,6 +36,11 @@ const char* kHelp =
     "                      default $TESTBANK_PRINTER, else PRINTER.TXT (appended).\n"
     "  --paper a4|letter   the paper of a PDF or CUPS destination; default the\n"
     "                      system's paper size (/etc/papersize), else a4.\n"
+    "  --quiet             no line on standard error after a test printed.\n"
+    "\n"
+    "A printed test is reported on standard error: what was printed and where to\n"
+    "(\"printed 3 pages (2 test pages, 1 answer sheet) to b.pdf\"). Names are\n"
+    "matched exactly; a name that matches stored names but for case says so.\n"
     "\n"
     "Exit status: 0 printed; 3 printed, but a question was refused as too long for\n"
     "its page (listed on standard error, and printed at the top of the next page);\n"
@@ -63,7 +68,7 @@ int count_option(const ParsedArgs& args, const std::string& name) {
 PrintRequest read_request(const std::vector<std::string>& argv) {
   ParsedArgs args = parse_arguments(
       argv, {"--name", "--title", "--lines", "--copies", "--answer-copies", "--printer", "--paper"},
-      {"--answers"});
+      {"--answers", "--quiet"});
   if (!args.words.empty()) throw UsageError("print takes options only ('" + args.words[0] + "')");
   PrintRequest r;
   for (const std::string& name : args.all("--name")) {
@@ -85,6 +90,7 @@ PrintRequest read_request(const std::vector<std::string>& argv) {
   const std::string paper = args.value("--paper");
   if (!paper.empty() && !paper_by_name(paper)) throw UsageError("--paper is a4 or letter");
   r.paper = paper;
+  r.quiet = args.has("--quiet");
   if (args.has("--printer")) {
     r.printer = args.value("--printer");
     if (r.printer.empty()) throw UsageError("--printer needs a destination");
@@ -94,17 +100,42 @@ PrintRequest read_request(const std::vector<std::string>& argv) {
   return r;
 }
 
+std::string counted(int n, const std::string& one, const std::string& many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// "printed 3 pages (2 test pages, 1 answer sheet) to b.pdf"
+std::string printed_line(const PrintOutcome& o, const std::string& printer) {
+  std::string parts = counted(o.pages, "test page", "test pages");
+  if (o.copies > 0) parts += ", " + counted(o.copies, "copy", "copies");
+  if (o.answer_sheets > 0) parts += ", " + counted(o.answer_sheets, "answer sheet", "answer sheets");
+  const std::string to = printer.empty() ? "PRINTER.TXT" : printer.rfind("pdf:", 0) == 0 ? printer.substr(4) : printer;
+  return "printed " + counted(o.pages + o.copies + o.answer_sheets, "page", "pages") + " (" + parts +
+         ") to " + to;
+}
+
+void report_missing(std::ostream& err, const PrintOutcome& outcome) {
+  for (size_t i = 0; i < outcome.missing_names.size(); ++i) {
+    const std::string& name = outcome.missing_names[i];
+    if (name == "?") {
+      err << "testbank print: TESTS.REC holds no questions\n";
+      continue;
+    }
+    err << "testbank print: no questions under the data base name '" << cp437_to_utf8(name) << "'";
+    const std::vector<std::string>& others = outcome.names_in_other_case[i];
+    for (size_t k = 0; k < others.size(); ++k)
+      err << (k == 0 ? " (the bank has " : ", ") << cp437_to_utf8(others[k]);
+    if (!others.empty()) err << "; names are matched exactly)";
+    err << "\n";
+  }
+}
+
 int run_print(CommandContext& context) {
   const PrintRequest request = read_request(context.args);
   const PrintOutcome outcome = batch_print(request, ".", context.err);
-  for (const std::string& name : outcome.missing_names) {
-    if (name == "?")
-      context.err << "testbank print: TESTS.REC holds no questions\n";
-    else
-      context.err << "testbank print: no questions under the data base name '"
-                  << cp437_to_utf8(name) << "'\n";
-  }
+  report_missing(context.err, outcome);
   if (!outcome.missing_names.empty()) return kExitFailure;
+  if (!request.quiet) context.err << "testbank print: " << printed_line(outcome, request.printer) << "\n";
   return outcome.refused_too_long > 0 ? kExitPartial : kExitOk;
 }
 

@@ -172,9 +172,17 @@ TEST(BatchPrint, CommandLineStatuses) {
     std::vector<std::string> args;
     int status;
     std::string in_stderr;
+    bool whole = false;  // in_stderr is all of stderr
   };
   const Case cases[] = {
-      {{"--name", "MATH", "--title", "QUIZ"}, 0, ""},
+      {{"--name", "MATH", "--title", "QUIZ"}, 0,
+       "testbank print: printed 1 page (1 test page) to PRINTER.TXT\n", true},
+      {{"--name", "MATH", "--copies", "1", "--answer-copies", "1", "--printer", "b.pdf"}, 0,
+       "testbank print: printed 4 pages (1 test page, 1 copy, 2 answer sheets) to b.pdf\n", true},
+      {{"--name", "MATH", "--quiet"}, 0, "", true},
+      {{"--name", "math"}, 1,
+       "testbank print: no questions under the data base name 'math' (the bank has MATH; names are "
+       "matched exactly)\n", true},
       {{"--name", "MATH", "--name", "NONE"}, 1, "no questions under the data base name 'NONE'"},
       {{"--lines", "64"}, 2, "--lines is 66 or 60"},
       {{"--title", "ELEVEN CHAR"}, 2, "longer than 10"},
@@ -215,7 +223,10 @@ TEST(BatchPrint, CommandLineStatuses) {
     ASSERT_EQ(::chdir(cwd), 0);
     ASSERT_TRUE(status.has_value());
     EXPECT_EQ(*status, c.status) << c.args.front() << ": " << err;
-    EXPECT_NE(err.find(c.in_stderr), std::string::npos) << err;
+    if (c.whole)
+      EXPECT_EQ(err, c.in_stderr);
+    else
+      EXPECT_NE(err.find(c.in_stderr), std::string::npos) << err;
   }
 }
 
