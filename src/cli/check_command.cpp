@@ -22,7 +22,8 @@ const char* kHelp =
     "  - a length that is not a multiple of 354 (a cut last record);\n"
     "  - an empty record with questions after it (a retrieval ends there and\n"
     "    never shows them);\n"
-    "  - a journal (TESTS.JNL) left by a change that was cut off;\n"
+    "  - a journal (TESTS.JNL) left by a change that was cut off (or one that\n"
+    "    is not this bank's);\n"
     "  - a kind other than 1, 2 or 3;\n"
     "  - an answer the kind cannot have (a true/false question answered other\n"
     "    than T or F, a multiple choice other than A, B or C);\n"
@@ -68,7 +69,9 @@ void repair(std::ostream& out) {
     count = record_count(bank);
     return done.bytes;
   });
-  if (journal_left) out << "repaired: the change cut off in TESTS.JNL is undone\n";
+  // A journal that does not belong to this bank is left where it is.
+  if (journal_left && !read_bank_bytes(".", kBankLockWait).journal_left)
+    out << "repaired: the change cut off in TESTS.JNL is undone\n";
   if (!done.removed_empty.empty())
     out << "repaired: took out the empty " << (done.removed_empty.size() == 1 ? "record " : "records ")
         << record_spans(done.removed_empty) << ", which hid the questions after them\n";
@@ -86,8 +89,10 @@ int run_check(CommandContext& context) {
   const auto bank = read_bank_bytes(".", kBankLockWait);
   auto findings = bank_findings(bank.bytes);
   if (bank.journal_left)
-    context.out << "TESTS.JNL: a change was cut off; the next testbank to open the bank puts the record back "
-                   "as it was before\n";
+    context.out << (args.has("--repair")
+                        ? "TESTS.JNL: not this bank's journal, so left alone: remove it once you know where it came from\n"
+                        : "TESTS.JNL: a change was cut off; the next testbank to open the bank puts it right (a "
+                          "journal of another bank is left alone)\n");
   report(context.out, findings);
   const std::size_t total = findings.size() + (bank.journal_left ? 1 : 0);
   summary(context.out, total, bank.bytes);

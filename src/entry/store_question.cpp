@@ -74,7 +74,11 @@ Next resume_display(SessionState& st) {
 Next store_change(App& app) {
   SessionState& st = app.state;
   const int shown = st.retrieval.saved_record_number;
-  run_step(app, [&] { app.files.store_changed_question(shown, st.question); });
+  int stored = 0;
+  run_step(app, [&] { stored = app.files.store_changed_question(shown, st.question); });
+  if (stored == 0) return report_file_full(app);
+  // Another program moved the question meanwhile: the display resumes where it went.
+  st.retrieval.saved_record_number = stored;
   print_banners(app, "   DATA   ", "  SAVED   ", kSavedColour);
   app.console.pause(1);
   st.mode = "";

@@ -43,6 +43,7 @@ int QuestionFile::free_records_for(int wanted, std::chrono::milliseconds lock_wa
 std::vector<int> QuestionFile::store_new_questions(const std::vector<QuestionRecord>& records,
                                                    std::chrono::milliseconds lock_wait,
                                                    const std::function<bool()>& go_on) {
+  area_read_from_ = 0;
   FileSizeSignalHeld size_limit;
   FileLock lock(fd_, LockKind::exclusive, lock_wait, kWhere);
   recover_locked(lock, kWhere);

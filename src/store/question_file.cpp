@@ -74,11 +74,16 @@ void QuestionFile::read_locked(char* buf, std::size_t size, off_t offset, const 
   }
 }
 
-void QuestionFile::read_question(int n) { read_locked(area_.data(), kRecordSize, record_offset(n), kReadWhere); }
+void QuestionFile::read_question(int n) {
+  area_read_from_ = 0;
+  read_locked(area_.data(), kRecordSize, record_offset(n), kReadWhere);
+  area_read_from_ = n;
+}
 
 bool QuestionFile::is_empty_record() const { return empty_record_head(area_.data()); }
 
 void QuestionFile::write_question(int n, const QuestionRecord& record) {
+  area_read_from_ = 0;
   area_ = encode_record(record);
   write_all_at(fd_, area_.data(), kRecordSize, record_offset(n), kStoreWhere);
 }
@@ -88,6 +93,7 @@ void QuestionFile::write_question(int n, const QuestionRecord& record) {
 // holds the exclusive lock.
 int QuestionFile::find_free_record() {
   const char* where = "find_free_record TESTS.REC";
+  area_read_from_ = 0;
   block_.resize(static_cast<std::size_t>(kRecordsPerBlock) * kRecordSize);
   for (int first = 1; first <= kLastSearchedRecord; first += kRecordsPerBlock) {
     read_at(fd_, block_.data(), block_.size(), record_offset(first), where);
@@ -107,6 +113,10 @@ int QuestionFile::store_new_question(const QuestionRecord& record) {
   FileSizeSignalHeld size_limit;
   FileLock lock(fd_, LockKind::exclusive, lock_wait_, kStoreWhere);
   recover_locked(lock, kStoreWhere);
+  return store_new_locked(record, lock);
+}
+
+int QuestionFile::store_new_locked(const QuestionRecord& record, const FileLock& lock) {
   int n = find_free_record();
   if (n == 0) return 0;
   area_ = encode_record(record);
@@ -120,10 +130,12 @@ int QuestionFile::store_new_question(const QuestionRecord& record) {
   return n;
 }
 
-void QuestionFile::store_changed_question(int n, const QuestionRecord& record) {
+int QuestionFile::store_changed_question(int n, const QuestionRecord& record) {
   FileSizeSignalHeld size_limit;
   FileLock lock(fd_, LockKind::exclusive, lock_wait_, kStoreWhere);
   recover_locked(lock, kStoreWhere);
+  if (area_read_from_ == n && (n = record_now_holding(n, area_)) == 0) return store_new_locked(record, lock);
+  area_read_from_ = 0;
   area_ = encode_record(record);
   const auto offset = static_cast<std::uint64_t>(record_offset(n));
   const auto length = std::max<std::uint64_t>(static_cast<std::uint64_t>(file_size(fd_)), offset + kRecordSize);
@@ -131,6 +143,7 @@ void QuestionFile::store_changed_question(int n, const QuestionRecord& record) {
   // from one left by a writer that stopped): written as before locking.
   change_bank({offset, std::string(area_.data(), kRecordSize), length},
               lock.held() ? Guard::journal : Guard::head_last, kStoreWhere);
+  return n;
 }
 
 // TEMP1 is written whole under a scratch name and renamed into place. In a
@@ -177,6 +190,7 @@ const char* ScanReads::at(int n) const {
 void ScanReads::read_question(int n) {
   fill(n);
   std::memcpy(file_.area_.data(), at(n), kRecordSize);
+  file_.area_read_from_ = n;
   last_read_ = n;
 }
 

@@ -52,8 +52,16 @@ class QuestionFile {
   // and syncs it to disk. Returns the record number, or 0 when records 1-9999
   // all hold questions (nothing is written then).
   int store_new_question(const QuestionRecord& record);
-  // Writes a changed question back over record n and syncs it to disk.
-  void store_changed_question(int n, const QuestionRecord& record);
+  // Writes a changed question back over record n and syncs it to disk, and
+  // returns the record it went to. When the change began from record n as
+  // read into the record area (change mode on the display) and record n no
+  // longer holds those bytes, another program moved or changed it meanwhile
+  // (a delete moves every later record up): the question then goes into the
+  // record that holds them now, or, when none does, into the first free
+  // record as a new question, so that it never replaces another question.
+  // Returns 0 when it had to be new and records 1-9999 all hold questions
+  // (nothing is written then).
+  int store_changed_question(int n, const QuestionRecord& record);
   // Stores new questions one after another in the first free records, in one
   // step under the exclusive lock (waiting at most lock_wait for it), synced
   // once at the end. A failure part-way puts back every record written and
@@ -99,6 +107,11 @@ class QuestionFile {
   // journal left behind is put right.
   void recover_locked(const FileLock& lock, const char* where);
   enum class Guard { journal, head_last };
+  // With the exclusive lock held: a new question into the first free record.
+  int store_new_locked(const QuestionRecord& record, const FileLock& lock);
+  // With the exclusive lock held: the record nearest n that holds exactly
+  // the bytes as_read (n itself when it still does); 0 when none does.
+  int record_now_holding(int n, const RecordBytes& as_read);
   // Makes the change: edit.bytes replace the bank's bytes from edit.offset,
   // and its length becomes edit.new_length (at least the end of the bytes).
   // Guard::journal keeps the old bytes in the journal until it is synced
@@ -114,6 +127,7 @@ class QuestionFile {
   int fd_ = -1;
   std::chrono::milliseconds lock_wait_ = kDefaultLockWait;
   RecordBytes area_{};
+  int area_read_from_ = 0;        // the record the area holds as read; 0 if anything else
   std::vector<char> block_;       // the free-record search's read block
   std::vector<char> scan_block_;  // the scan's, kept by ScanReads
 };

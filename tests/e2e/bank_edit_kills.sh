@@ -54,4 +54,18 @@ trial plain delete 5-8 20 40
 trial plain rename MATH ALGEBRA
 trial plain rename HIST GEOGRAPHY --record 3 --record 9
 trial holes check --repair
+# A delete killed with its journal written: check reports the journal, and
+# check --repair undoes the change (the bank as before) and says so.
+for ((n = 1; n < 20; n++)); do
+  rm -rf "$dir/b"; mkdir "$dir/b"; plain >"$dir/b/TESTS.REC"
+  (strace -f -qq -o /dev/null -e trace=pwrite64 -e inject=pwrite64:signal=KILL:when="$n" \
+    "$bin" -C "$dir/b" delete 1 >/dev/null 2>&1; exit $?) 2>/dev/null
+  [ -e "$dir/b/TESTS.JNL" ] && break
+done
+[ -e "$dir/b/TESTS.JNL" ] || fail "no kill left a journal"
+out="$("$bin" -C "$dir/b" check)"; [ $? = 3 ] || fail "check of a bank with a left journal did not exit 3"
+[[ "$out" == "TESTS.JNL: a change was cut off;"* ]] || fail "check: $out"
+out="$("$bin" -C "$dir/b" check --repair)" || fail "check --repair: $out"
+[ "$(head -1 <<<"$out")" = "repaired: the change cut off in TESTS.JNL is undone" ] || fail "check --repair: $out"
+[ "$(sum "$dir/b")" = "$(plain | md5sum | cut -d' ' -f1)" ] || fail "check --repair did not put the bank back"
 echo "ok ($trials kills)"

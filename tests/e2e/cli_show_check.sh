@@ -87,7 +87,12 @@ grep -qxF "record 20001: past record 20000, the last a retrieval reads: 1 questi
   fail "a question past record 20000"
 # A journal left behind by a change that was cut off.
 { tf MATH ONE; } >"$dir/TESTS.REC"; printf 'left' >"$dir/TESTS.JNL"
-checks 3 "TESTS.JNL: a change was cut off; the next testbank to open the bank puts the record back as it was before"
+checks 3 "TESTS.JNL: a change was cut off; the next testbank to open the bank puts it right (a journal of another bank is left alone)"
+# --repair leaves a journal that is not this bank's where it is, and says so.
+out="$(tb check --repair 2>/dev/null)"; [ $? = 3 ] || fail "check --repair with a stranger's journal did not exit 3"
+grep -qxF "TESTS.JNL: not this bank's journal, so left alone: remove it once you know where it came from" <<<"$out" ||
+  fail "check --repair: $out"
+[ -e "$dir/TESTS.JNL" ] || fail "check --repair removed a journal that is not this bank's"
 rm "$dir/TESTS.JNL"
 # A symbolic link is followed; a read-only bank can be checked; a directory cannot.
 mv "$dir/TESTS.REC" "$dir/real.rec"; ln -s real.rec "$dir/TESTS.REC"

@@ -345,6 +345,46 @@ TEST_F(QuestionFileTest, AChangedQuestionGoesBackIntoItsOwnRecord) {
                                                                               bank(3).substr(2 * kRecordSize));
 }
 
+// A change begun on the display (record 3 read) while another program, with
+// a file of its own, changes the bank: the change goes where the question it
+// began from stands now, and never over another question.
+TEST_F(QuestionFileTest, AChangeGoesWhereItsQuestionStandsNowAndNeverOverAnother) {
+  auto as_stored = [](const std::string& name) {
+    const RecordBytes b = encode_record(question(name));
+    return std::string(b.data(), b.size());
+  };
+  const std::string q1 = bank(5).substr(0, kRecordSize), q2 = bank(5).substr(kRecordSize, kRecordSize),
+                    q4 = bank(5).substr(3 * kRecordSize, kRecordSize), q5 = bank(5).substr(4 * kRecordSize);
+  using namespace std::chrono_literals;
+  struct Case {
+    const char* what;
+    std::function<void(QuestionFile&)> elsewhere;
+    int stored_at;
+    std::string after;
+  } cases[] = {
+      {"nothing moved", [&](QuestionFile& f) { f.store_new_question(question("Q6")); }, 3,
+       q1 + q2 + as_stored("CHANGED") + q4 + q5 + as_stored("Q6")},
+      {"record 1 deleted",
+       [](QuestionFile& f) {
+         f.edit_bank([](std::string_view b) { return RangeEdit{0, std::string(b.substr(kRecordSize)), b.size() - kRecordSize}; },
+                     5s);
+       },
+       2, q2 + as_stored("CHANGED") + q4 + q5},
+      {"record 3 changed", [&](QuestionFile& f) { f.store_changed_question(3, question("OTHER")); }, 6,
+       q1 + q2 + as_stored("OTHER") + q4 + q5 + as_stored("CHANGED")},
+  };
+  for (const auto& c : cases) {
+    write_bytes(bank(5));
+    QuestionFile shown(dir), other(dir);
+    shown.open_question_file();
+    shown.read_question(3);
+    other.open_question_file();
+    c.elsewhere(other);
+    EXPECT_EQ(shown.store_changed_question(3, question("CHANGED")), c.stored_at) << c.what;
+    EXPECT_EQ(bytes(), c.after) << c.what;
+  }
+}
+
 TEST_F(QuestionFileTest, WritesThatCannotHappenAreRunTimeFailures) {
   std::filesystem::create_directory(rec());
   QuestionFile f(dir);
