@@ -163,6 +163,24 @@ grey = sum(1 for b in pixels if 120 <= b <= 160)
 raise SystemExit(0 if grey > 200 else 1)
 PY
 
+# A long test: the report goes on over pages, each with its headings.
+python3 - <<'PY'
+with open("long-key.csv", "w") as k, open("long.csv", "w") as r:
+    k.write("version,position,section,number,record,kind,answer,choice_order\n")
+    k.writelines(f",{p},1,{p},{p},mc,{'ABC'[p % 3]},ABC\n" for p in range(1, 121))
+    r.write("student,version," + ",".join(str(p) for p in range(1, 121)) + "\n")
+    r.writelines(f"P{s},," + ",".join("ABC"[(p + s) % 3] for p in range(1, 121)) + "\n" for s in range(6))
+PY
+"$bin" grade long-key.csv long.csv --report long.pdf >/dev/null 2>&1 || fail "the long test was not graded"
+pages="$(pdfinfo long.pdf | awk '/^Pages:/ { print $2 }')"
+[ "$pages" -ge 4 ] || fail "120 questions on $pages pages"
+for p in $(seq 2 "$pages"); do
+  first="$(pdftotext -layout -f "$p" -l "$p" long.pdf - | grep -m1 -E '[a-z0-9]')"
+  [[ "$first" == *"record kind answered"* || "$first" == *"discrimination (-1 to 1)"* ]] ||
+    fail "page $p of the report starts without its headings: $first"
+done
+rm long-key.csv long.csv long.pdf
+
 # Faulty lines are named and left out; the rest is graded as before.
 cp scores.csv scores.before
 { cat responses.csv

@@ -36,11 +36,12 @@ class ReportPages {
   double right() const { return paper_.width - kMargin; }
   double y() const { return y_; }
 
-  // Room for `height` points on this page, else a new page.
-  void need(double height) {
-    if (y_ + height <= paper_.height - kMargin) return;
+  // Room for `height` points on this page, else a new page (true).
+  bool need(double height) {
+    if (y_ + height <= paper_.height - kMargin) return false;
     cairo_show_page(cr_);
     y_ = kMargin;
+    return true;
   }
   void advance(double height) { y_ += height; }
 
@@ -123,15 +124,19 @@ void draw_histogram(ReportPages& pages, const GradeReport& report) {
 
 // One row per question: its mean (0 to 1) and its discrimination (-1 to 1,
 // from a middle line) as bars; the questions to look at marked '*'.
+void draw_bar_headings(ReportPages& pages, double mean_x, double disc_mid) {
+  pages.text(mean_x, pages.y() + kText, "mean (0 to 1)");
+  pages.text(disc_mid - kBarWidth / 2, pages.y() + kText, "discrimination (-1 to 1)");
+  pages.advance(kRow + 2);
+}
+
 void draw_question_bars(ReportPages& pages, const GradeReport& report) {
   std::vector<std::size_t> flagged = flagged_questions(report);
   const double mean_x = pages.left() + 70, disc_mid = mean_x + kBarWidth + 40 + kBarWidth / 2;
   pages.need(2 * kRow);
-  pages.text(mean_x, pages.y() + kText, "mean (0 to 1)");
-  pages.text(disc_mid - kBarWidth / 2, pages.y() + kText, "discrimination (-1 to 1)");
-  pages.advance(kRow + 2);
+  draw_bar_headings(pages, mean_x, disc_mid);
   for (std::size_t q = 0; q < report.items.size(); ++q) {
-    pages.need(kRow);
+    if (pages.need(kRow)) draw_bar_headings(pages, mean_x, disc_mid);  // on every page
     bool marked = std::find(flagged.begin(), flagged.end(), q) != flagged.end();
     double y = pages.y();
     const ItemStatistics& item = report.items[q];
@@ -153,8 +158,10 @@ void draw_question_bars(ReportPages& pages, const GradeReport& report) {
 }
 
 void draw_item_table(ReportPages& pages, const GradeReport& report) {
-  pages.line("record kind answered  mean  discr.    A    B    C blank  line 1");
+  const std::string heading = "record kind answered  mean  discr.    A    B    C blank  line 1";
+  pages.line(heading);
   for (std::size_t q = 0; q < report.items.size(); ++q) {
+    if (pages.need(kText * 1.25)) pages.line(heading);  // on every page
     const KeyQuestion& question = report.key.questions[q];
     const ItemStatistics& item = report.items[q];
     std::string row = padded(std::to_string(question.record), 6) + " " + padded(kind_name(question.kind), 4, false) +
