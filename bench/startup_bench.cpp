@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -120,5 +121,17 @@ void BM_StartUpOfATrivialProgram(benchmark::State& state) {
   run_starts(state, {"/bin/echo", "started"}, "started");
 }
 BENCHMARK(BM_StartUpOfATrivialProgram)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A full-screen terminal program to start against: less showing a short
+// file, until its text is on the terminal.
+void BM_StartUpOfLess(benchmark::State& state) {
+  if (::access("/usr/bin/less", X_OK) != 0) return state.SkipWithError("less is not installed");
+  EmptyDir dir;
+  std::FILE* file = std::fopen((dir.path() / "page.txt").c_str(), "w");
+  std::fputs("the page less shows\n", file);
+  std::fclose(file);
+  run_starts(state, {"/usr/bin/less", (dir.path() / "page.txt").string()}, "the page less shows");
+}
+BENCHMARK(BM_StartUpOfLess)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

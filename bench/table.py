@@ -59,12 +59,36 @@ ROWS = [
     ("start-up to the first intro picture",
      (["BM_StartUpToFirstIntroPicture"], "time"),
      "starting a trivial program", (["BM_StartUpOfATrivialProgram"], "time"), ""),
+    ("start-up to the first intro picture",
+     (["BM_StartUpToFirstIntroPicture"], "time"),
+     "less starting on the same kind of terminal", (["BM_StartUpOfLess"], "time"), "<= 1.2x"),
     ("grading 1,000 pupils x 100 questions (scores, items)",
      (["BM_Grade1000Pupils100Questions"], "time"),
      "libcsv reading the responses alone", (["BM_ReadResponsesCsvAlone"], "time"), "well under 1 s"),
     ("the grade report of 1,000 x 100 as PDF",
      (["BM_GradeReportPdf1000Pupils100Questions"], "time"),
      "the grading", (["BM_Grade1000Pupils100Questions"], "time"), ""),
+    ("testbank --version",
+     (["BM_VersionCommand"], "time"),
+     "starting a trivial program", (["BM_TrivialCommand"], "time"), "<= 3 ms"),
+    ("testbank list on a bank of 40",
+     (["BM_ListCommandSmallBank"], "time"),
+     "starting a trivial program", (["BM_TrivialCommand"], "time"), "<= 3 ms"),
+    ("40 questions + answer sheets to PDF, whole command",
+     (["BM_PdfCommand40Questions"], "time"),
+     "one pdflatex run of the same questions", (["BM_Pdflatex40Questions"], "time"), "<= 0.02x"),
+    ("9,999 questions + answer sheets to PDF, whole command",
+     (["BM_PdfCommand9999Questions"], "time"),
+     "texttopdf of the same printed text", (["BM_TextToPdf9999Questions"], "time"), "<= 0.5x"),
+    ("the PDF file of 9,999 questions",
+     (["BM_PdfCommand9999Questions"], "pdf_bytes"),
+     "texttopdf's file", (["BM_TextToPdf9999Questions"], "pdf_bytes"), ""),
+    ("peak memory of the 9,999-question PDF job",
+     (["BM_PdfCommand9999Questions"], "peak_kb"),
+     "the 40-question job", (["BM_PdfCommand40Questions"], "peak_kb"), "<= 1.2x"),
+    ("Moodle XML import of 9,999 questions (parse, store, sync)",
+     (["BM_ImportXml9999Questions"], "time"),
+     "xmllint --noout of the same file", (["BM_XmllintNoout9999Questions"], "time"), "<= 1.2x"),
     ("peak memory at the first intro picture",
      (["BM_StartUpToFirstIntroPicture"], "peak_kb"), "", None, ""),
     ("peak memory after 100,000 screen moves",
@@ -81,8 +105,11 @@ def figure(benchmarks, wanted):
         return None
     names, what = wanted
     whats = what if isinstance(what, list) else [what]
+    skipped = None
     for name in names:
         b = benchmarks.get(name)
+        if b is not None and b.get("error_occurred"):
+            skipped = skipped or (b.get("error_message", "not measured"), "skipped")
         if b is None or b.get("error_occurred"):
             continue
         for w in whats:
@@ -91,13 +118,15 @@ def figure(benchmarks, wanted):
             if w in b:
                 unit = "kB" if w.endswith("_kb") else "/s" if w.endswith("_per_s") else "B"
                 return float(b[w]), unit
-    return None
+    return skipped
 
 
 def shown(f):
     if f is None:
         return "not measured"
     value, unit = f
+    if unit == "skipped":
+        return value  # why it was not measured (a reference tool not installed)
     if unit == "ms":
         return f"{value:.3f} ms" if value < 10 else f"{value:.1f} ms"
     return f"{value:,.0f} {unit}" if unit != "/s" else f"{value:.1f}{unit}"
@@ -118,7 +147,8 @@ def main():
     print("|---|---|---|---|---|---|")
     for label, wanted, ref_label, ref_wanted, goal in ROWS:
         f, r = figure(benchmarks, wanted), figure(benchmarks, ref_wanted)
-        ratio = f"{f[0] / r[0]:.2f}x" if f and r and r[0] and f[1] != "/s" else ""
+        measured = f and r and f[1] not in ("/s", "skipped") and r[1] != "skipped"
+        ratio = f"{f[0] / r[0]:.2f}x" if measured and r[0] else ""
         print(f"| {label} | {shown(f)} | {ref_label} | {shown(r) if ref_wanted else ''} | {ratio} | {goal} |")
     ctx = data.get("context", {})
     print()
