@@ -20,10 +20,11 @@ std::unique_ptr<PrinterPort> make_pdf_port(std::filesystem::path path, PaperSize
   return std::unique_ptr<PrinterPort>(make(path.c_str(), &paper));
 }
 
-std::unique_ptr<PrinterPort> make_cups_port(std::string queue, bool raw, PaperSize paper) {
-  auto make = reinterpret_cast<PrinterPort* (*)(const char*, bool, const PaperSize*)>(
+std::unique_ptr<PrinterPort> make_cups_port(std::string queue, bool raw, PaperSize paper,
+                                            CupsStepHook before_step) {
+  auto make = reinterpret_cast<PrinterPort* (*)(const char*, bool, const PaperSize*, const CupsStepHook*)>(
       paged_entry("testbank-cups.so", "testbank_cups_port"));
-  return std::unique_ptr<PrinterPort>(make(queue.c_str(), raw, &paper));
+  return std::unique_ptr<PrinterPort>(make(queue.c_str(), raw, &paper, before_step ? &before_step : nullptr));
 }
 
 }  // namespace testbank

@@ -6,12 +6,14 @@
 #include <signal.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/signal_held.h"
+#include "printer/cups_step.h"
 #include "printer/paper_size.h"
 #include "printer/printer_port.h"
 
@@ -45,7 +47,10 @@ std::unique_ptr<PrinterPort> make_pdf_port(std::filesystem::path path, PaperSize
 
 // One CUPS job per printer job: the job's PDF, or with raw its bytes as
 // printed. queue "" is the default queue. From the same module.
-std::unique_ptr<PrinterPort> make_cups_port(std::string queue, bool raw, PaperSize paper);
+// before_step, when given, is called before each request (a test stops the
+// server there).
+std::unique_ptr<PrinterPort> make_cups_port(std::string queue, bool raw, PaperSize paper,
+                                            CupsStepHook before_step = {});
 
 // Writes all of bytes to fd, which is non-blocking, retrying after signals
 // and waiting while the device takes nothing; port.before_wait() is called

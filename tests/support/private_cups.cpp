@@ -121,9 +121,18 @@ bool PrivateCups::start() {
   return false;
 }
 
+void PrivateCups::pause() {
+  if (pid_ > 0) ::kill(pid_, SIGSTOP);
+}
+
+void PrivateCups::resume() {
+  if (pid_ > 0) ::kill(pid_, SIGCONT);
+}
+
 void PrivateCups::stop() {
   if (pid_ <= 0) return;
   ::kill(pid_, SIGTERM);
+  ::kill(pid_, SIGCONT);  // a paused server ends too
   int status = 0;
   ::waitpid(pid_, &status, 0);
   pid_ = -1;
@@ -184,6 +193,13 @@ std::vector<std::string> PrivateCups::job_titles(const std::string& queue) {
   for (int i = 0; i < n; ++i) titles.push_back(list[i].title ? list[i].title : "");
   cupsFreeJobs(n, list);
   return titles;
+}
+
+std::size_t PrivateCups::unfinished_jobs(const std::string& queue) {
+  cups_job_t* list = nullptr;
+  int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &list, queue.c_str(), 0, CUPS_WHICHJOBS_ACTIVE);
+  cupsFreeJobs(n, list);
+  return n < 0 ? 0 : static_cast<std::size_t>(n);
 }
 
 }  // namespace testbank::test

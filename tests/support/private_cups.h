@@ -26,6 +26,9 @@ class PrivateCups {
 
   bool start();
   void stop();
+  // Stops the server where it stands (SIGSTOP), and lets it go on.
+  void pause();
+  void resume();
   // Restarts the server with these extra lines in cupsd.conf ("" for none).
   bool restart_with(const std::string& conf_lines);
   // lpadmin and the other CUPS commands, run against this server.
@@ -39,6 +42,8 @@ class PrivateCups {
   std::vector<std::string> jobs_now();
   // The names (job-name) of the jobs the server has seen, oldest first.
   std::vector<std::string> job_titles(const std::string& queue);
+  // The jobs on the queue that have not ended (pending, held, processing).
+  std::size_t unfinished_jobs(const std::string& queue);
 
  private:
   void listen_for_jobs();

@@ -10,6 +10,7 @@
 
 #include "printer/paper_size.h"
 #include "printer/paged/pdf_render.h"
+#include "printer/ports.h"
 #include "printer/printer_channel.h"
 #include "support/private_cups.h"
 
@@ -158,6 +159,52 @@ TEST_F(Cups, AFaultNamesItsCauseAndTheJobSentAgainPrintsOnce) {
     jobs = cups_.jobs_now();
     ASSERT_EQ(jobs.size(), printed + 1) << c.what;
     EXPECT_EQ(undated(jobs.back()), undated(expected_pdf(paper_a4()))) << c.what;
+    ++printed;
+  }
+}
+
+// A server stopped at any step of a job (and again while the job that
+// failed is checked or cancelled): each hand-over it stalls is a "Device
+// timeout" within the printer time-out, and once it goes on the job done
+// again is printed once, with no job left unfinished on the queue.
+TEST_F(Cups, AServerStoppedAtAnyStepTimesOutAndTheJobSentAgainPrintsOnce) {
+  using S = CupsStep;
+  struct Case {
+    const char* what;
+    std::vector<CupsStep> stops;  // where the server is stopped, one hand-over each
+  } cases[] = {
+      {"looking up the queue", {S::find_queue}},
+      {"creating the job", {S::create_job}},
+      {"sending the document", {S::send_document}},
+      {"answering the document", {S::await_answer}},
+      {"answering the document, then checking the job", {S::await_answer, S::check_job}},
+      {"sending the document, then cancelling the job", {S::send_document, S::cancel_job}},
+  };
+  std::size_t printed = 0;
+  for (const Case& c : cases) {
+    std::size_t next = 0;
+    auto port = make_cups_port("office", false, paper_a4(), [&](CupsStep s) {
+      if (next < c.stops.size() && s == c.stops[next]) {
+        cups_.pause();
+        ++next;
+      }
+    });
+    port->set_timeout(std::chrono::milliseconds(500));
+    PrinterChannel printer(std::move(port));
+    print_test(printer);
+    std::size_t faults = 0;
+    for (std::string failure; !(failure = failure_of(printer)).empty() && faults <= c.stops.size(); ++faults) {
+      EXPECT_EQ(failure.substr(0, 14), "Device timeout") << c.what << ": " << failure;
+      cups_.resume();
+    }
+    cups_.resume();
+    EXPECT_EQ(faults, c.stops.size()) << c.what;
+    cups_.jobs(printed + 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::vector<std::string> jobs = cups_.jobs_now();
+    ASSERT_EQ(jobs.size(), printed + 1) << c.what;
+    EXPECT_EQ(undated(jobs.back()), undated(expected_pdf(paper_a4()))) << c.what;
+    EXPECT_EQ(cups_.unfinished_jobs("office"), 0u) << c.what;
     ++printed;
   }
 }

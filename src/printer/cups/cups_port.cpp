@@ -1,104 +1,162 @@
-#include <cups/cups.h>
-
 #include <chrono>
+#include <ctime>
+#include <optional>
 
 #include "base/cp437.h"
-#include "printer/ports.h"
+#include "printer/cups/cups_requests.h"
 #include "printer/paged/job_port.h"
 #include "printer/paged/paged_ports.h"
 #include "printer/paged/pdf_render.h"
+#include "printer/ports.h"
 
 namespace testbank {
 
 namespace {
 
-RuntimeFailure cups_fault(const std::string& message) {
-  return RuntimeFailure(message, "close_printer", true);
-}
+using Clock = std::chrono::steady_clock;
 
-// libcups must never ask for a password on the terminal under the screen.
-const char* no_password(const char*, http_t*, const char*, const char*, void*) { return nullptr; }
-
-struct Connection {
-  explicit Connection(std::chrono::milliseconds timeout) {
-    cupsSetPasswordCB2(no_password, nullptr);
-    http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                        static_cast<int>(timeout.count()), nullptr);
-    if (!http) throw cups_fault("Device unavailable: no CUPS server at " + std::string(cupsServer()));
-    // A server that stops answering is a time-out, not an endless wait.
-    httpSetTimeout(http, static_cast<double>(timeout.count()) / 1000, nullptr, nullptr);
-  }
-  ~Connection() { httpClose(http); }
-  Connection(const Connection&) = delete;
-  Connection& operator=(const Connection&) = delete;
-  http_t* http;
+// A job whose hand-over failed: CUPS may hold it still, whole or in part.
+// Before anything is sent again it is found out what became of it.
+struct FailedJob {
+  std::string queue;
+  std::string title;
+  std::time_t since;
+  int id = 0;  // 0: its creation got no answer, so it may exist unknown
 };
 
-struct Destination {
-  Destination(http_t* http, const std::string& queue) {
-    dest = cupsGetNamedDest(http, queue.empty() ? nullptr : queue.c_str(), nullptr);
-    if (dest) return;
-    if (cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || httpError(http) != 0)
-      throw cups_fault("Device unavailable: the CUPS server does not answer");
-    throw cups_fault(queue.empty() ? "Device unavailable: no default CUPS queue"
-                                   : "Device unavailable: no CUPS queue " + queue);
-  }
-  ~Destination() { cupsFreeDests(1, dest); }
-  Destination(const Destination&) = delete;
-  Destination& operator=(const Destination&) = delete;
-
-  bool accepting() const {
-    const char* v = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
-    return !v || std::string(v) != "false";
-  }
-  cups_dest_t* dest;
-};
-
-// Sends the document as one job; a job cut short is cancelled, so that a
-// job sent again after a fault is printed once.
-void submit(http_t* http, const char* queue, const std::string& title, const std::string& data,
-            const char* format) {
-  int job = cupsCreateJob(http, queue, title.c_str(), 0, nullptr);
-  if (job == 0) throw cups_fault("Device fault: CUPS refused the job: " + std::string(cupsLastErrorString()));
-  bool sent = cupsStartDocument(http, queue, job, title.c_str(), format, 1) == HTTP_STATUS_CONTINUE &&
-              cupsWriteRequestData(http, data.data(), data.size()) == HTTP_STATUS_CONTINUE;
-  if (cupsFinishDocument(http, queue) == IPP_STATUS_OK && sent) return;
-  std::string why = cupsLastErrorString();
-  cupsCancelJob2(http, queue, job, 0);
-  throw cups_fault("Device fault: the CUPS job failed: " + why);
-}
-
+// A job is printed only when CUPS has answered its document. One that fails
+// or times out is settled before the job is sent again: a job CUPS holds
+// whole is waited for (it prints), one whose document is still to come is
+// cancelled and its cancellation confirmed, so that no job prints twice.
 class CupsPort : public JobPort {
  public:
-  CupsPort(std::string queue, bool raw, PaperSize paper)
-      : queue_(std::move(queue)), raw_(raw), paper_(std::move(paper)) {}
+  CupsPort(std::string queue, bool raw, PaperSize paper, std::function<void(CupsStep)> before_step)
+      : queue_(std::move(queue)), raw_(raw), paper_(std::move(paper)), before_step_(std::move(before_step)) {}
+  ~CupsPort() override { settle_if_can(); }
 
  protected:
   void deliver(const PrinterJob& job) override {
     std::string title = job.title.empty() ? "testbank" : cp437_to_utf8(job.title);
-    Connection connection(timeout());
-    Destination destination(connection.http, queue_);
-    const char* name = destination.dest->name;
-    if (!destination.accepting())
-      throw cups_fault("Device unavailable: CUPS queue " + std::string(name) + " rejects jobs");
+    cups::Connection connection(timeout());
+    if (settle(connection)) return;  // the job sent before was printed after all
+    step(CupsStep::find_queue);
+    cups::Queue queue = cups::find_queue(connection, queue_);
+    if (!queue.accepting)
+      throw cups::fault("Device unavailable: CUPS queue " + queue.name + " rejects jobs");
     if (raw_) {
-      submit(connection.http, name, title, job.content.bytes(), CUPS_FORMAT_RAW);
+      submit(connection, queue.name, title, job.content.bytes(), CUPS_FORMAT_RAW);
     } else {
-      submit(connection.http, name, title, render_pdf(job.content.pages(), paper_, job.title),
-             CUPS_FORMAT_PDF);
+      submit(connection, queue.name, title, render_pdf(job.content.pages(), paper_, job.title), CUPS_FORMAT_PDF);
     }
   }
 
  private:
+  void step(CupsStep s) const {
+    if (before_step_) before_step_(s);
+  }
+
+  void submit(cups::Connection& connection, const std::string& queue, const std::string& title,
+              const std::string& data, const char* format) {
+    failed_ = FailedJob{queue, title, std::time(nullptr)};
+    try {
+      step(CupsStep::create_job);
+      failed_->id = cups::create_job(connection, queue, title);
+    } catch (const RuntimeFailure&) {
+      if (!connection.timed_out()) failed_.reset();  // refused: no job was made
+      throw;
+    }
+    http_t* http = connection.http();
+    step(CupsStep::send_document);
+    connection.begin_request();
+    if (cupsStartDocument(http, queue.c_str(), failed_->id, title.c_str(), format, 1) == HTTP_STATUS_CONTINUE)
+      send_document(connection, data);
+    step(CupsStep::await_answer);
+    connection.begin_request();
+    ipp_t* answer = connection.timed_out() ? nullptr : cupsGetResponse(http, ("/printers/" + queue).c_str());
+    bool printed = answer && ippGetStatusCode(answer) <= IPP_STATUS_OK_EVENTS_COMPLETE;
+    std::string why = answer ? ippErrorString(ippGetStatusCode(answer)) : cupsLastErrorString();
+    ippDelete(answer);
+    if (printed) {
+      failed_.reset();
+      return;
+    }
+    if (connection.timed_out()) throw connection.no_answer();
+    settle_if_can();
+    throw cups::fault("Device fault: the CUPS job failed: " + why);
+  }
+
+  // The document in parts, each of which the server must take within the
+  // time-out: a slow server that keeps taking is no time-out.
+  static void send_document(cups::Connection& connection, std::string_view data) {
+    constexpr std::size_t kPart = 64 * 1024;
+    for (std::size_t at = 0; at < data.size(); at += kPart) {
+      connection.begin_request();
+      std::string_view part = data.substr(at, kPart);
+      if (cupsWriteRequestData(connection.http(), part.data(), part.size()) != HTTP_STATUS_CONTINUE) return;
+    }
+  }
+
+  // Finds out what became of the job that failed before: true when it was
+  // printed after all. Throws when that cannot be told yet.
+  bool settle(cups::Connection& connection) {
+    if (!failed_) return false;
+    step(CupsStep::check_job);
+    bool printed = false;
+    if (failed_->id != 0) {
+      printed = settle_job(connection, failed_->id);
+    } else {
+      for (int id : cups::incoming_jobs(connection, failed_->queue, failed_->title, failed_->since))
+        settle_job(connection, id);
+    }
+    failed_.reset();
+    return printed;
+  }
+
+  // Waits until the job has ended, cancelling it first unless CUPS holds
+  // its whole document. True when it was printed.
+  bool settle_job(cups::Connection& connection, int id) {
+    Clock::time_point deadline = Clock::now() + timeout();
+    bool cancelled = false;
+    PrinterNap nap;
+    for (;;) {
+      cups::JobState state = cups::job_state(connection, failed_->queue, id);
+      if (state == cups::JobState::completed) return true;
+      if (state == cups::JobState::cancelled || state == cups::JobState::gone) return false;
+      bool whole = state == cups::JobState::queued || state == cups::JobState::processing;
+      if (!whole && !cancelled) {
+        step(CupsStep::cancel_job);
+        cups::cancel_job(connection, failed_->queue, id);
+        cancelled = true;
+        continue;
+      }
+      if (Clock::now() >= deadline)
+        throw cups::fault("Device timeout: CUPS job " + std::to_string(id) + " has not ended");
+      nap();
+    }
+  }
+
+  // On the way out, or after a job that CUPS refused: settled if the server
+  // answers, else left for the next hand-over.
+  void settle_if_can() noexcept {
+    if (!failed_) return;
+    try {
+      cups::Connection connection(timeout());
+      settle(connection);
+    } catch (const RuntimeFailure&) {
+    }
+  }
+
   std::string queue_;
   bool raw_;
   PaperSize paper_;
+  std::function<void(CupsStep)> before_step_;
+  std::optional<FailedJob> failed_;
 };
 
 }  // namespace
 
-std::unique_ptr<PrinterPort> new_cups_port(std::string queue, bool raw, PaperSize paper) {
-  return std::make_unique<CupsPort>(std::move(queue), raw, std::move(paper));
+std::unique_ptr<PrinterPort> new_cups_port(std::string queue, bool raw, PaperSize paper, CupsStepHook before_step) {
+  return std::make_unique<CupsPort>(std::move(queue), raw, std::move(paper), std::move(before_step));
 }
 
 }  // namespace testbank

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "printer/cups_step.h"
 #include "printer/paper_size.h"
 #include "printer/printer_port.h"
 
@@ -19,12 +20,15 @@ std::unique_ptr<PrinterPort> new_pdf_port(std::filesystem::path path, PaperSize 
 
 // One CUPS job per printer job: the job's PDF, or with raw its bytes as
 // printed. queue "" is the default queue.
-std::unique_ptr<PrinterPort> new_cups_port(std::string queue, bool raw, PaperSize paper);
+std::unique_ptr<PrinterPort> new_cups_port(std::string queue, bool raw, PaperSize paper,
+                                           CupsStepHook before_step);
 
 }  // namespace testbank
 
 // The modules' entry points: a new port, owned by the caller.
 extern "C" {
 testbank::PrinterPort* testbank_pdf_port(const char* path, const testbank::PaperSize* paper);
-testbank::PrinterPort* testbank_cups_port(const char* queue, bool raw, const testbank::PaperSize* paper);
+// before_step may be null.
+testbank::PrinterPort* testbank_cups_port(const char* queue, bool raw, const testbank::PaperSize* paper,
+                                          const testbank::CupsStepHook* before_step);
 }
