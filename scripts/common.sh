@@ -30,6 +30,8 @@ need_build_packages() {
   need_packages g++ cmake make libncurses-dev
   need_packages libpugixml-dev  # Moodle XML for export and import
   need_packages libcli11-dev  # the command line of the program and its commands
+  # Import: question HTML (gumbo), NFC (utf8proc), character names (libunistring).
+  need_packages libgumbo-dev libutf8proc-dev libunistring-dev
   need_packages pkg-config libharfbuzz-dev zlib1g-dev fonts-dejavu-core libpaper-dev libcups2-dev
   need_packages libcsv-dev      # the CSV files of grade
   need_packages libcairo2-dev libfreetype-dev  # the grade report, drawn in the printed font

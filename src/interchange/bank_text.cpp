@@ -1,6 +1,11 @@
 #include "interchange/bank_text.h"
 
+#include <uniname.h>
+#include <utf8proc.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 
 #include "base/cp437.h"
 
@@ -38,6 +43,47 @@ std::string unicode_to_utf8(std::u32string_view text) {
   std::string out;
   for (char32_t cp : text) append_utf8(out, cp);
   return out;
+}
+
+namespace {
+
+// One run of Unicode (no marks beyond its range) in NFC.
+std::u32string nfc_run(std::u32string_view run) {
+  std::string utf8 = unicode_to_utf8(run);
+  utf8proc_uint8_t* out = nullptr;
+  auto length = utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(utf8.data()),
+                             static_cast<utf8proc_ssize_t>(utf8.size()), &out,
+                             static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
+  std::unique_ptr<utf8proc_uint8_t, decltype(&std::free)> owned(out, &std::free);
+  if (length < 0) return std::u32string(run);
+  auto text = utf8_to_unicode(std::string_view(reinterpret_cast<const char*>(out), static_cast<size_t>(length)));
+  return text ? *text : std::u32string(run);
+}
+
+}  // namespace
+
+std::u32string nfc(std::u32string_view text) {
+  std::u32string out;
+  size_t start = 0;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && text[i] < 0x110000) continue;
+    out += nfc_run(text.substr(start, i - start));
+    if (i < text.size()) out += text[i];
+    start = i + 1;
+  }
+  return out;
+}
+
+std::string character_name(char32_t c) {
+  char buf[UNINAME_MAX];
+  const char* name = c < 0x110000 ? unicode_character_name(c, buf) : nullptr;
+  return name ? name : "";
+}
+
+bool is_combining_mark(char32_t c) {
+  if (c >= 0x110000) return false;
+  auto category = utf8proc_category(static_cast<utf8proc_int32_t>(c));
+  return category == UTF8PROC_CATEGORY_MN || category == UTF8PROC_CATEGORY_MC || category == UTF8PROC_CATEGORY_ME;
 }
 
 bool acts_on_terminal(char32_t c) {

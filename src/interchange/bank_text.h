@@ -18,6 +18,14 @@ std::optional<std::string> unicode_to_cp437_text(std::u32string_view text, char3
 std::optional<std::u32string> utf8_to_unicode(std::string_view text);
 std::string unicode_to_utf8(std::u32string_view text);
 
+// The text in Unicode's composed form (NFC): e and a combining acute accent
+// become é. Marks beyond Unicode's range stay where they are.
+std::u32string nfc(std::u32string_view text);
+// A character's Unicode name ("COMBINING ACUTE ACCENT"); empty when it has
+// none that is known.
+std::string character_name(char32_t c);
+bool is_combining_mark(char32_t c);
+
 // UTF-8 text for a terminal: each control character (C0, DEL, C1) and
 // each bidirectional override shown as U+001B; bytes that are not UTF-8
 // as U+FFFD.

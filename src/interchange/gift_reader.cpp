@@ -182,15 +182,21 @@ bool has_unescaped(std::u32string_view s, std::u32string_view what) {
   return find_unescaped(s, what, 0) != std::u32string_view::npos;
 }
 
+// Moodle shows text in its own format (no prefix, or [moodle]) as HTML, as
+// it does [html]; [plain] and [markdown] text is kept as written.
+bool is_html_format(std::u32string_view prefix) {
+  return prefix.empty() || upper_ascii(prefix) == "[HTML]" || upper_ascii(prefix) == "[MOODLE]";
+}
+
 // A choice in the question's format unless it names its own. Empty choices
 // are no choices: Moodle does not keep them.
-void read_choices(std::vector<Answer>& answers, ImportItem& item, bool html) {
+void read_choices(std::vector<Answer>& answers, ImportItem& item, bool html, bool& image) {
   item.kind = ItemKind::multiple_choice;
   for (auto& a : answers) {
     std::u32string_view prefix = gift_format_prefix(a.text);
-    bool choice_html = prefix.empty() ? html : upper_ascii(prefix) == "[HTML]";
+    bool choice_html = prefix.empty() ? html : is_html_format(prefix);
     std::u32string text = trimmed(std::u32string_view(a.text).substr(prefix.size()));
-    if (choice_html) text = html_to_text(text);
+    if (choice_html) text = html_to_text(text, image);
     if (collapse_white_space(text).empty()) continue;
     item.answers.push_back({text, a.weight});
   }
@@ -206,7 +212,7 @@ void read_short_answers(std::vector<Answer>& answers, ImportItem& item) {
   if (keep_short_answer(kept, item)) item.kind = ItemKind::fill_in;
 }
 
-void classify_answers(std::u32string_view block, ImportItem& item, bool html) {
+void classify_answers(std::u32string_view block, ImportItem& item, bool html, bool& image) {
   std::u32string body(block);
   size_t general = find_unescaped(body, U"####", 0);
   if (general != std::u32string::npos) {
@@ -245,7 +251,7 @@ void classify_answers(std::u32string_view block, ImportItem& item, bool html) {
     a.text = unescape(a.text);
   }
   if (feedback) item.warnings.push_back(refusal_text::feedback_dropped());
-  if (choice) read_choices(answers, item, html);
+  if (choice) read_choices(answers, item, html, image);
   else read_short_answers(answers, item);
 }
 
@@ -266,7 +272,7 @@ ImportItem read_question(const Block& block, std::u32string_view text) {
   }
   while (pos < text.size() && is_white_space(text[pos])) ++pos;
   std::u32string_view prefix = gift_format_prefix(text.substr(pos));
-  bool html = upper_ascii(prefix) == "[HTML]";
+  bool html = is_html_format(prefix);
   pos += prefix.size();
   std::u32string body;
   int blocks = 0;
@@ -298,16 +304,16 @@ ImportItem read_question(const Block& block, std::u32string_view text) {
   // A line break of the file is white space; only \n breaks the text.
   for (auto& c : question)
     if (is_white_space(c)) c = U' ';
-  item.text = html ? html_to_text(question) : question;
+  bool image = false;
+  item.text = html ? html_to_text(question, image) : question;
   if (blocks == 0) {
     item.kind = ItemKind::description;
-    return item;
-  }
-  if (blocks > 1) {
+  } else if (blocks > 1) {
     item.refusal = refusal_text::more_than_one_answer_block();
-    return item;
+  } else {
+    classify_answers(answer_block, item, html, image);
   }
-  classify_answers(answer_block, item, html);
+  if (image) item.warnings.push_back(refusal_text::image_dropped());
   return item;
 }
 

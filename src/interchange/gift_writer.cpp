@@ -16,24 +16,36 @@ std::string escaped(std::string_view utf8) {
   return out;
 }
 
-// One text of the question in its format: HTML when spaces must be kept.
-std::string gift_text(std::u32string_view text, bool html) {
-  return escaped(html ? html_line(text) : unicode_to_utf8(text));
+// How a text is written: HTML with its spaces kept ([html]), in Moodle's
+// own format, which shows HTML (no prefix: & < > escaped), or [plain].
+enum class Form { html, automatic, plain };
+
+std::string gift_text(std::u32string_view text, Form form) {
+  switch (form) {
+    case Form::html: return escaped(html_line(text));
+    case Form::automatic: return escaped(html_escaped(text));
+    default: return escaped(unicode_to_utf8(text));
+  }
 }
 
-// A text that itself starts like a format prefix is marked plain, so the
-// prefix stays part of it.
-std::string format_prefix(bool html, std::u32string_view first) {
-  if (html) return "[html]";
-  return gift_format_prefix(first).empty() ? "" : "[plain]";
+// HTML when spaces must be kept; a text that itself starts like a format
+// prefix is plain, so the prefix stays part of it.
+Form form_of(bool keep_spaces, std::u32string_view first) {
+  if (keep_spaces) return Form::html;
+  return gift_format_prefix(first).empty() ? Form::automatic : Form::plain;
+}
+
+std::string format_prefix(Form form) {
+  return form == Form::html ? "[html]" : form == Form::plain ? "[plain]" : "";
 }
 
 // A choice names its format only when its text starts like a prefix. An
 // empty choice is a kept space, for an empty one reads as no choice.
-std::string choice_text(std::u32string_view choice, bool html) {
+std::string choice_text(std::u32string_view choice, Form form) {
   if (choice.empty()) return kEmptyChoice;
-  std::string prefix = gift_format_prefix(choice).empty() ? "" : html ? "[html]" : "[plain]";
-  return prefix + gift_text(choice, html);
+  if (gift_format_prefix(choice).empty()) return gift_text(choice, form);
+  Form own = form == Form::html ? Form::html : Form::plain;
+  return format_prefix(own) + gift_text(choice, own);
 }
 
 // The mark of a choice or a short answer; a text that starts with '%' would
@@ -44,13 +56,13 @@ std::string answer_mark(bool right, bool short_answer, const std::string& text) 
   return right ? "~%100%" : "~%0%";
 }
 
-std::string question_text(const ExportQuestion& q, bool html) {
-  std::string text = gift_text(q.line1, html);
-  if (!q.line2.empty()) text += "\\n" + gift_text(q.line2, html);
-  return format_prefix(html, q.line1) + text;
+std::string question_text(const ExportQuestion& q, Form form) {
+  std::string text = gift_text(q.line1, form);
+  if (!q.line2.empty()) text += "\\n" + gift_text(q.line2, form);
+  return format_prefix(form) + text;
 }
 
-std::string answer_block(const ExportQuestion& q, bool html) {
+std::string answer_block(const ExportQuestion& q, Form form) {
   switch (q.kind) {
     case ItemKind::true_false:
       return q.truth ? "{T}" : "{F}";
@@ -58,7 +70,7 @@ std::string answer_block(const ExportQuestion& q, bool html) {
       std::string block = "{";
       for (int i = 0; i < 3; ++i) {
         if (i) block += ' ';
-        std::string text = choice_text(q.choices[static_cast<size_t>(i)], html);
+        std::string text = choice_text(q.choices[static_cast<size_t>(i)], form);
         block += answer_mark(i == q.right, false, text) + text;
       }
       return block + "}";
@@ -79,13 +91,12 @@ bool wants_html(const ExportQuestion& q) {
 
 void write_question(std::string& out, const ExportQuestion& q) {
   if (!q.data_line.empty()) {
-    bool html = needs_hard_spaces(q.data_line);
-    out += "::" + escaped(q.title) + " data::" + format_prefix(html, q.data_line) +
-           gift_text(q.data_line, html) + "\n\n";
+    Form form = form_of(needs_hard_spaces(q.data_line), q.data_line);
+    out += "::" + escaped(q.title) + " data::" + format_prefix(form) + gift_text(q.data_line, form) + "\n\n";
   }
-  bool html = wants_html(q);
-  std::string text = question_text(q, html);
-  out += "::" + escaped(q.title) + "::" + text + (text.empty() ? "" : " ") + answer_block(q, html) + "\n\n";
+  Form form = form_of(wants_html(q), q.line1);
+  std::string text = question_text(q, form);
+  out += "::" + escaped(q.title) + "::" + text + (text.empty() ? "" : " ") + answer_block(q, form) + "\n\n";
 }
 
 }  // namespace

@@ -27,19 +27,25 @@ std::u32string place_blocks(std::u32string text) {
   return out;
 }
 
-// A character that cannot be kept, as a refusal names it: itself and its
-// code point, or its code point alone when it would act on the terminal.
+// A character that cannot be kept, as a refusal names it: itself, its code
+// point and its name; without itself when it would act on the terminal or
+// is a combining mark.
 std::string shown_character(char32_t c) {
-  if (c >= 0x110000 || acts_on_terminal(c)) return code_point_text(c);
-  return "'" + unicode_to_utf8(std::u32string(1, c)) + "' (" + code_point_text(c) + ")";
+  std::string name = character_name(c);
+  std::string code = code_point_text(c) + (name.empty() ? "" : " " + name);
+  // A combining mark alone would sit on the quote before it.
+  if (c >= 0x110000 || acts_on_terminal(c) || is_combining_mark(c)) return code;
+  return "'" + unicode_to_utf8(std::u32string(1, c)) + "' (" + code + ")";
 }
 
 struct Fitter {
   std::string refusal;
 
   // text to CP437 in a field of width; sets the refusal when it does not fit.
-  std::string field(std::u32string_view text, size_t width, const std::string& what) {
+  // Texts are composed (NFC) first: code page 437 has é, not e and U+0301.
+  std::string field(std::u32string_view given, size_t width, const std::string& what) {
     if (!refusal.empty()) return {};
+    std::u32string text = nfc(given);
     if (text.size() > width) {
       refusal = refusal_text::too_long(what, width);
       return {};
@@ -87,7 +93,7 @@ QuestionRecord fit_record(const ImportItem& item, const std::string& name,
   QuestionRecord r;
   r.database_name = name;
   r.data_line = fit.field(one_line(data_line), kLineWidth, "the data line");
-  auto lines = split_question_lines(collapse_white_space(place_blocks(item.text)));
+  auto lines = split_question_lines(nfc(collapse_white_space(place_blocks(item.text))));
   if (!lines && fit.refusal.empty()) fit.refusal = refusal_text::text_does_not_fit_two_lines();
   if (lines) {
     r.line1 = fit.field(lines->first, kLineWidth, "line 1");
@@ -163,6 +169,7 @@ std::vector<PlannedQuestion> plan_import(const std::vector<ImportItem>& items,
     }
     PlannedQuestion p{item.line, ++ordinal, item.title, std::nullopt, item.refusal, false, item.warnings};
     std::u32string data_line = description ? description->text : std::u32string();
+    if (description) p.warnings.insert(p.warnings.begin(), description->warnings.begin(), description->warnings.end());
     description = nullptr;
     if (item.kind != ItemKind::refused) {
       Fitter fit;

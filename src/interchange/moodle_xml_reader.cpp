@@ -65,13 +65,15 @@ std::u32string answer_text(std::u32string s) {
 }
 
 // A text element in its format: HTML unless the format says plain text.
-std::u32string rich_text(pugi::xml_node holder) {
+// image is set for an <img> or a file the text carries (@@PLUGINFILE@@).
+std::u32string rich_text(pugi::xml_node holder, bool& image) {
+  image |= static_cast<bool>(holder.child("file"));
   std::u32string text = unicode(holder.child("text").text().get());
   if (std::strcmp(holder.attribute("format").as_string("html"), "plain_text") == 0) {
     std::replace(text.begin(), text.end(), U'\n', kBreakMark);
     return text;
   }
-  return html_to_text(text);
+  return html_to_text(text, image);
 }
 
 bool has_text(pugi::xml_node holder) {
@@ -122,10 +124,10 @@ void read_true_false(pugi::xml_node q, ImportItem& item) {
   item.kind = ItemKind::true_false;
 }
 
-void read_multiple_choice(pugi::xml_node q, ImportItem& item) {
+void read_multiple_choice(pugi::xml_node q, ImportItem& item, bool& image) {
   for (auto answer : q.children("answer")) {
     Weight w = fraction_of(answer);
-    std::u32string text = rich_text(answer);
+    std::u32string text = rich_text(answer, image);
     // An empty answer is no choice: Moodle does not keep it.
     if (collapse_white_space(text).empty()) continue;
     if (!whole_weight(item, w)) return;
@@ -211,7 +213,8 @@ bool read_cloze_blank(std::u32string_view inside, ImportItem& item) {
   return true;
 }
 
-void read_cloze(pugi::xml_node q, ImportItem& item) {
+void read_cloze(pugi::xml_node q, ImportItem& item, bool& image) {
+  image |= static_cast<bool>(q.child("questiontext").child("file"));
   std::u32string html = unicode(q.child("questiontext").child("text").text().get());
   std::u32string rest;
   bool no_more_blanks = false;  // no '}' is left: every further '{' is text
@@ -228,7 +231,7 @@ void read_cloze(pugi::xml_node q, ImportItem& item) {
     }
     rest += html[i];
   }
-  item.text = html_to_text(rest);
+  item.text = html_to_text(rest, image);
   if (!item.refusal.empty()) return;
   if (item.blanks.empty()) item.refusal = refusal_text::cloze_without_blank();
   else item.kind = ItemKind::fill_in;
@@ -245,15 +248,17 @@ ImportItem read_question(pugi::xml_node q, LineCounter& lines) {
     item.text = last_category_component(unicode(item.title.c_str()));
     return item;
   }
-  if (type != "cloze") item.text = rich_text(q.child("questiontext"));
+  bool image = false;
+  if (type != "cloze") item.text = rich_text(q.child("questiontext"), image);
   if (type == "description") item.kind = ItemKind::description;
   else if (type == "truefalse") read_true_false(q, item);
-  else if (type == "multichoice") read_multiple_choice(q, item);
+  else if (type == "multichoice") read_multiple_choice(q, item, image);
   else if (type == "shortanswer") read_short_answer(q, item);
-  else if (type == "cloze") read_cloze(q, item);
+  else if (type == "cloze") read_cloze(q, item, image);
   else item.refusal = refusal_text::kind_cannot_be_kept(type.empty() ? std::string("untyped") : type);
   if (item.kind != ItemKind::refused && item.kind != ItemKind::description && any_feedback(q))
     item.warnings.insert(item.warnings.begin(), refusal_text::feedback_dropped());
+  if (image && item.kind != ItemKind::refused) item.warnings.push_back(refusal_text::image_dropped());
   return item;
 }
 

@@ -21,8 +21,9 @@ void add_value(pugi::xml_node parent, const char* element, const char* value) {
   parent.append_child(element).text() = value;
 }
 
+// An empty line 1 is a kept space: a break before any text makes no line.
 std::string html_question(const ExportQuestion& q) {
-  std::string html = html_line(q.line1);
+  std::string html = q.line1.empty() && !q.line2.empty() ? std::string("&nbsp;") : html_line(q.line1);
   if (!q.line2.empty()) html += "<br>" + html_line(q.line2);
   return html;
 }

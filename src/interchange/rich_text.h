@@ -14,9 +14,12 @@ inline constexpr char32_t kHardSpace = 0x110002;
 
 bool is_white_space(char32_t c);
 
-// HTML to text: tags removed (<br>, and the end of a paragraph, a div or a
-// list item, are line breaks), entities decoded, white space left for
-// collapse_white_space.
+// HTML to text, as a browser shows it: tags removed (<br>, and the end of a
+// paragraph, a div or a list item, are line breaks; scripts and styles show
+// nothing), every entity decoded, white space left for collapse_white_space.
+// Empty paragraphs, and line breaks, before the text and empty paragraphs
+// after it make no line. image is set when the HTML holds an <img>.
+std::u32string html_to_text(std::u32string_view html, bool& image);
 std::u32string html_to_text(std::u32string_view html);
 // The entities alone decoded (&amp; &lt; &#233; ...).
 std::u32string decode_entities(std::u32string_view html);
@@ -34,6 +37,8 @@ std::u32string_view gift_format_prefix(std::u32string_view text);
 // field as the empty choice does, for an empty answer is no choice.
 inline constexpr const char* kEmptyChoice = "&nbsp;";
 
+// For writing: text as HTML that shows it (& < > escaped).
+std::string html_escaped(std::u32string_view text);
 // For writing: a line's text as HTML (& < > escaped) in which every space
 // that collapse_white_space would take away is &nbsp;.
 std::string html_line(std::u32string_view line);

@@ -102,7 +102,7 @@ TEST(GiftImport, EveryRefusalNamesItsReasonAtTheQuestionsLine) {
        "the question text does not fit two lines of 72 characters"},
       {"::choice::Pick {~aaaaaaaaaaaaaaaaaaaaa =b ~c}", 23, "choice A is longer than 20 characters"},
       {"::blank::Name it {=bbbbbbbbbbbbbbbbbbbbb}", 25, "blank 1 is longer than 20 characters"},
-      {"::char::\u3042 is a letter {T}", 27, "line 1 holds '\u3042' (U+3042), which code page 437 cannot hold"},
+      {"::char::\u3042 is a letter {T}", 27, "line 1 holds '\u3042' (U+3042 HIRAGANA LETTER A), which code page 437 cannot hold"},
       {"::two blocks::A {=a} and B {=b}", 29, "a question with more than one answer block cannot be kept"},
       {"::third::" + std::string(3, 'x') + " {~=have been~was}", 31,
        "multiple choice needs exactly three choices, this one has 2"},
@@ -161,6 +161,23 @@ TEST(GiftImport, AnswerBlocksAndTitlesAreReadAsMoodleReadsThem) {
   EXPECT_EQ(*plan[5].record, stored("Physics", "2", "", "Pick", "", {"a", "b", "c"}, "C", {}));
   EXPECT_EQ(*plan[6].record, stored("Physics", "3", "", "Where?", "", {}, "", {"Nazareth"}));
   EXPECT_EQ(plan[6].warnings, std::vector<std::string>{"answers with partial credit dropped, \"Nazareth\" kept"});
+}
+
+// Text without a format prefix is in Moodle's own format, which shows HTML.
+TEST(GiftImport, TextInMoodlesOwnFormatIsShownHtml) {
+  auto plan = plan_gift(
+      "$CATEGORY: X\n\n"
+      "Plain &eacute; stays <b>raw</b> &lt; {T}\n\n"
+      "[plain]Plain &eacute; <b>x</b> {T}\n\n"
+      "[moodle]&amp; and &Omega; {~&lt;a&gt; ~=b ~[plain]&amp;}\n\n"
+      "<img src=\"a.png\"> Look {F}\n");
+  ASSERT_EQ(plan.size(), 4u);
+  for (const auto& p : plan) ASSERT_TRUE(p.record) << p.line << ": " << p.refusal;
+  EXPECT_EQ(plan[0].record->line1, fit_width("Plain \x82 stays raw <", 72));
+  EXPECT_EQ(plan[1].record->line1, fit_width("Plain &eacute; <b>x</b>", 72));
+  EXPECT_EQ(*plan[2].record, stored("X", "2", "", "& and \xEA", "", {"<a>", "b", "&amp;"}, "B", {}));
+  EXPECT_EQ(plan[3].record->line1, fit_width("Look", 72));
+  EXPECT_EQ(plan[3].warnings, std::vector<std::string>{"image dropped"});
 }
 
 TEST(GiftImport, CategoriesAndDescriptionsThatGiveNoName) {

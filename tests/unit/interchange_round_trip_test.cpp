@@ -55,6 +55,7 @@ TEST(InterchangeRoundTrip, TrickyRecordsComeBackTheSame) {
       question("PERCENT", "2", "Percent first", "", "A", {"%100% sure", "%0%", "50%"}),
       question("PERCENT", "3", "Percent first", "", "", {"%50%", "", ""}),
       question("EMPTY", "2", "An empty choice", "", "A", {"x", "", "z"}),
+      question("HTML", "2", "<b>x</b> & 1 > 0", "&eacute;", "B", {"<i>", "&amp;", "a<b"}),
   };
   std::vector<NumberedRecord> numbered;
   for (size_t i = 0; i < cases.size(); ++i) numbered.push_back({static_cast<int>(i) + 1, cases[i]});

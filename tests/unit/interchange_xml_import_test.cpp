@@ -67,6 +67,30 @@ TEST(XmlImport, EachKindIsStoredAsTheFormStoresIt) {
   EXPECT_EQ(plan[4].warnings, std::vector<std::string>{"feedback dropped"});
 }
 
+// Question HTML as Moodle's editor writes it and a browser shows it.
+TEST(XmlImport, HtmlIsReadAsABrowserShowsIt) {
+  auto plan = plan_xml(
+      kCategory +
+      question("truefalse", "<p></p><p>&nbsp;</p><p>&Gamma; &Theta; &Phi; &delta; &epsilon; &phi; &tau; &fnof; "
+                            "&cap; &equiv; &asymp; &#x3C0;</p>", answer("100", "true")) +
+      question("truefalse", "<br>After a break<br>line two<p></p>", answer("100", "true")) +
+      question("truefalse", "Caf" "e\xCC\x81 au lait", answer("100", "true")) +
+      question("truefalse", "<p>See <img src=\"@@PLUGINFILE@@/a.png\"></p>", answer("100", "true")) +
+      question("truefalse", "&euro; 5", answer("100", "true")) +
+      question("truefalse", "q\xCC\x81", answer("100", "true")));
+  ASSERT_EQ(plan.size(), 6u);
+  for (size_t i = 0; i < 4; ++i) ASSERT_TRUE(plan[i].record) << plan[i].line << ": " << plan[i].refusal;
+  EXPECT_EQ(plan[0].record->line1, fit_width("\xE2 \xE9 \xE8 \xEB \xEE \xED \xE7 \x9F \xEF \xF0 \xF7 \xE3", 72));
+  EXPECT_EQ(plan[0].record->line2, std::string(72, ' '));
+  EXPECT_EQ(plan[1].record->line1, fit_width("After a break", 72));
+  EXPECT_EQ(plan[1].record->line2, fit_width("line two", 72));
+  EXPECT_EQ(plan[2].record->line1, fit_width("Caf\x82 au lait", 72));
+  EXPECT_EQ(plan[3].record->line1, fit_width("See", 72));
+  EXPECT_EQ(plan[3].warnings, std::vector<std::string>{"image dropped"});
+  EXPECT_EQ(plan[4].refusal, "line 1 holds '\xE2\x82\xAC' (U+20AC EURO SIGN), which code page 437 cannot hold");
+  EXPECT_EQ(plan[5].refusal, "line 1 holds U+0301 COMBINING ACUTE ACCENT, which code page 437 cannot hold");
+}
+
 TEST(XmlImport, AnyChoiceNumberingIsRead) {
   std::string body = kCategory;
   for (const char* numbering : {"abc", "ABCD", "123", "iii", "IIII", "none", "ABC", ""})
@@ -106,7 +130,7 @@ TEST(XmlImport, EveryRefusalNamesItsReasonAtTheElementsLine) {
       {question("cloze", "A {1:MULTICHOICE:=a~b} B"), "a cloze question with a MULTICHOICE part cannot be kept"},
       {question("cloze", "{1:SA:=a} {1:SA:=b} {1:SA:=c} {1:SA:=d}"), "a question can hold three blanks, this one has 4"},
       {question("truefalse", "\xE2\x82\xAC 5", answer("100", "true")),
-       "line 1 holds '\xE2\x82\xAC' (U+20AC), which code page 437 cannot hold"},
+       "line 1 holds '\xE2\x82\xAC' (U+20AC EURO SIGN), which code page 437 cannot hold"},
   };
   std::string body = kCategory;
   for (const auto& c : cases) body += c.first;
