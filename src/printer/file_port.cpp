@@ -36,10 +36,10 @@ class FilePort : public PrinterPort {
     if (file.empty()) throw RuntimeFailure(refused_link_message(refused), "printer_line", true);
     int flags = O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | 
                 (under_dev(path_) || under_dev(file) ? 0 : O_CREAT);
-    fd_ = open_waiting_for_reader(file, flags);
-    if (fd_ < 0)
-      throw because(RuntimeFailure(printer_fault_message(-fd_, true), "printer_line", true),
-                    printer_cause("cannot open " + path_.string(), -fd_, *this));
+    file_ = file;
+    flags_ = flags;
+    fd_ = opened_or_thrown(open_waiting_for_reader(file, flags));
+    reader_lost_ = false;
     struct stat st {};
     bool known = ::fstat(fd_, &st) == 0;
     device_ = known && S_ISCHR(st.st_mode);
@@ -48,6 +48,7 @@ class FilePort : public PrinterPort {
 
   void write(std::string_view bytes) override {
     if (fd_ < 0) open();  // a device let go after a fault is opened afresh
+    if (reader_lost_) wait_for_new_reader();
     std::optional<SigpipeHeld> held;  // only a named pipe can lose its reader
     if (pipe_) held.emplace();
     std::size_t taken = 0;
@@ -55,9 +56,10 @@ class FilePort : public PrinterPort {
       if (err == EPIPE && held) held->discard();
       // A printer switched off and on again can be a new device node
       // (USB): the retried line must not go to the one that failed. A
-      // named pipe that timed out is let go too, so that the retry waits
-      // for a reader afresh.
-      if (device_ || pipe_) close();
+      // named pipe stays open: closing it would drop the bytes it still
+      // holds, which the next reader is to get.
+      if (pipe_) reader_lost_ = true;
+      else if (device_) close();
       throw because(PrinterFault(printer_fault_message(err, device_), taken),
                     printer_cause("cannot write " + path_.string(), err, *this));
     }
@@ -69,6 +71,23 @@ class FilePort : public PrinterPort {
   }
 
  private:
+  int opened_or_thrown(int fd) {
+    if (fd < 0)
+      throw because(RuntimeFailure(printer_fault_message(-fd, true), "printer_line", true),
+                    printer_cause("cannot open " + path_.string(), -fd, *this));
+    return fd;
+  }
+
+  // After a fault on a named pipe: a second open of it succeeds once a
+  // reader is there (or at once, when the old one still is). Only then is
+  // the first end let go, so the pipe and the bytes it holds live on.
+  void wait_for_new_reader() {
+    const int fd = opened_or_thrown(open_waiting_for_reader(file_, flags_));
+    ::close(fd_);
+    fd_ = fd;
+    reader_lost_ = false;
+  }
+
   // A named pipe without a reader cannot be opened for writing without
   // blocking: it is tried again until a reader comes or the time-out
   // passes. Returns the descriptor or minus the errno.
@@ -90,7 +109,10 @@ class FilePort : public PrinterPort {
   }
 
   std::filesystem::path path_;
+  std::filesystem::path file_;  // path_ with its links followed
+  int flags_ = 0;
   int fd_ = -1;
+  bool reader_lost_ = false;  // a named pipe faulted: wait for a reader first
   bool device_ = false;
   bool pipe_ = false;
 };

@@ -377,3 +377,33 @@ TEST(PrinterDestination, NamedPipeWhoseReaderHasGoneIsAFault) {
   ASSERT_TRUE(gone);
   EXPECT_EQ(failure_of([&] { port->write("LINE\r\n"); }), "Device fault");
 }
+
+// Bytes a named pipe still holds when its reader goes away reach the next
+// reader: the pipe is kept open while the program waits for one.
+TEST(PrinterDestination, NamedPipeKeepsWhatItHoldsForTheNextReader) {
+  TempDir dir;
+  std::filesystem::path fifo = dir.path() / "printer.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  int first = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(first, 0);
+  std::unique_ptr<PrinterPort> port = make_printer_port(fifo.string());
+  port->set_timeout(std::chrono::seconds(10));
+  PrinterChannel channel(std::move(port));
+  channel.printer_line({std::string("FIRST LINE")});
+  channel.printer_line({std::string("SECOND LINE")});
+  char head[6];
+  ASSERT_EQ(::read(first, head, sizeof head), 6);
+  ::close(first);  // the reader goes, "LINE" and the second line unread
+  EXPECT_EQ(failure_of([&] { channel.printer_line({std::string("THIRD")}); }), "Device fault");
+  std::string second;
+  std::thread reader([&] {
+    int fd = ::open(fifo.c_str(), O_RDONLY);
+    char buf[256];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) second.append(buf, static_cast<size_t>(n));
+    ::close(fd);
+  });
+  channel.printer_line({std::string("THIRD")});  // done again, as after a key
+  channel.close();
+  reader.join();
+  EXPECT_EQ(std::string(head, 6) + second, "FIRST LINE\r\nSECOND LINE\r\nTHIRD\r\n");
+}
