@@ -8,7 +8,7 @@
 #include "cli/interchange_options.h"
 #include "cli/question_block.h"
 #include "cli/record_numbers.h"
-#include "store/bank_bytes.h"
+#include "store/bank_records.h"
 
 namespace testbank {
 
@@ -40,8 +40,12 @@ int run_show(CommandContext& context) {
   for (const auto& typed : args.all("--name")) names.push_back(name_field(typed));
   const auto ranges = parse_record_ranges(args.all("--record"));
 
-  const auto bank = read_bank_bytes(".", kBankLockWait);
-  const int count = record_count(bank.bytes);
+  std::vector<BankRecord> bank;
+  read_bank_records(".", [&](const BankRecord& r) {
+    bank.push_back(r);
+    return true;
+  });
+  const int count = static_cast<int>(bank.size());
   if (auto bad = out_of_range(ranges, count); !bad.empty()) throw UsageError(bad);
   std::vector<int> records = records_in(ranges);
   if (ranges.empty())
@@ -50,17 +54,16 @@ int run_show(CommandContext& context) {
   std::vector<bool> name_seen(names.size());
   bool first = true;
   for (int n : records) {
-    const RecordBytes record = record_of(bank.bytes, n);
-    const bool empty = empty_record_head(record.data());
-    if (empty && (ranges.empty() || !names.empty())) continue;
-    if (!empty && !names.empty()) {
-      auto it = std::find(names.begin(), names.end(), std::string(record.data(), kSearchKeyLength));
+    const BankRecord& r = bank[static_cast<std::size_t>(n - 1)];
+    if (r.empty && (ranges.empty() || !names.empty())) continue;
+    if (!r.empty && !names.empty()) {
+      auto it = std::find(names.begin(), names.end(), r.record.database_name);
       if (it == names.end()) continue;
       name_seen[static_cast<std::size_t>(it - names.begin())] = true;
     }
     context.out << (first ? "" : "\n")
-                << (empty ? "RECORD " + std::to_string(n) + "\n  empty: a retrieval ends here\n"
-                          : question_block(n, record));
+                << (r.empty ? "RECORD " + std::to_string(n) + "\n  empty: a retrieval ends here\n"
+                            : question_block(n, encode_record(r.record)));
     first = false;
   }
   int status = kExitOk;
