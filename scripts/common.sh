@@ -38,13 +38,16 @@ need_build_packages() {
 }
 
 # build_tree DIR CMAKE_ARGS... : configures and builds DIR quietly; on
-# failure the build's output is shown.
+# failure the build's output is shown. With BUILD_PROGRESS=1 the build's
+# output is shown as it goes (on stderr), and kept in the log too.
 build_tree() {
   local dir="$1"; shift
   local log="$dir/build.log"
   mkdir -p "$dir"
+  local shown=/dev/null
+  [ "${BUILD_PROGRESS:-0}" = 1 ] && shown=/dev/stderr
   if ! { cmake -S "$ROOT" -B "$dir" "$@" &&
-         cmake --build "$dir" -j"$JOBS"; } >"$log" 2>&1; then
+         cmake --build "$dir" -j"$JOBS"; } 2>&1 | tee "$log" >"$shown"; then
     cat "$log" >&2
     echo "Build failed (log: $log)" >&2
     exit 1

@@ -1,6 +1,5 @@
-#include <string_view>
+#include "interchange/category_path.h"
 
-#include "interchange/import_item.h"
 #include "interchange/rich_text.h"
 
 namespace testbank {

@@ -7,6 +7,7 @@
 #include "interchange/bank_text.h"
 #include "interchange/refusal_text.h"
 #include "interchange/rich_text.h"
+#include "interchange/category_path.h"
 
 namespace testbank {
 

@@ -57,12 +57,4 @@ struct FormatError : std::runtime_error {
   int line;
 };
 
-// The last component of a category path that is not empty or all spaces
-// ("$course$/top/MATH/" gives "MATH"; "//" is a slash inside a component);
-// empty when there is none.
-std::u32string last_category_component(std::u32string_view path);
-
-// The text a category path has for a data base name (its inverse).
-std::u32string category_path(std::u32string_view name);
-
 }  // namespace testbank

@@ -3,6 +3,8 @@
 // functions turn a question or an answer into the printed lines, stepping
 // the Sheet of the page as they go, and say whether a question still fits.
 // The same Sheet serves the question page and the answer sheet.
+// One header for the three layout sources: question_layout.cpp,
+// answer_layout.cpp and page_end_layout.cpp.
 #include <string>
 #include <vector>
 

@@ -114,8 +114,8 @@ bool QuestionFile::change_bank(const RangeEdit& edit, Guard guard, const char* w
       journal_.save(saved, where);
       journaled = true;
     } catch (const RuntimeFailure&) {
-      // A directory where no file can be made: written as before there was
-      // a journal, a kill at the wrong moment then being the only risk.
+      // A directory where no file can be made: written head last without a
+      // journal, a kill at the wrong moment then being the only risk.
       if (!cannot_make_files_here(errno)) throw;
     }
   }

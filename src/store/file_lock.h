@@ -4,7 +4,7 @@
 // to the open file, not to the process (OFD fcntl locks), so two
 // QuestionFile objects exclude each other in two processes or two threads.
 // A file system that has no locks (some network drives answer "no locks
-// available") is used without them, as before locking existed.
+// available") is used without them, as a single user would.
 #include <chrono>
 
 namespace testbank {

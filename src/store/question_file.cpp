@@ -140,7 +140,7 @@ int QuestionFile::store_changed_question(int n, const QuestionRecord& record) {
   const auto offset = static_cast<std::uint64_t>(record_offset(n));
   const auto length = std::max<std::uint64_t>(static_cast<std::uint64_t>(file_size(fd_)), offset + kRecordSize);
   // Without locks no journal is kept (another program could not tell it
-  // from one left by a writer that stopped): written as before locking.
+  // from one left by a writer that stopped): written head last instead.
   change_bank({offset, std::string(area_.data(), kRecordSize), length},
               lock.held() ? Guard::journal : Guard::head_last, kStoreWhere);
   return n;

@@ -1,8 +1,9 @@
+#include "interchange/import_item.h"
+
 #include <cctype>
 #include <string_view>
 
 #include "interchange/bank_text.h"
-#include "interchange/import_item.h"
 #include "interchange/refusal_text.h"
 #include "interchange/rich_text.h"
 
