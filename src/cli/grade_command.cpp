@@ -1,4 +1,6 @@
 // testbank grade: the class's answers marked against the key of the test.
+#include <CLI/CLI.hpp>
+
 #include <filesystem>
 #include <ostream>
 
@@ -105,17 +107,40 @@ void refuse_overwrites(const Outputs& o, const std::vector<std::string>& inputs)
   }
 }
 
-Outputs chosen_outputs(const ParsedArgs& args) {
-  Outputs o{args.value("--scores"), args.value("--items"), args.value("--report"), system_paper_size()};
-  std::string paper = args.value("--paper");
-  if (!paper.empty()) {
-    auto named = paper_by_name(paper);
+// What the command line asks for, read by CLI11: the two files and the
+// outputs. Each option at most once.
+struct GradeLine {
+  std::vector<std::string> files;
+  Outputs outputs;
+};
+
+std::string at_most_one(const std::vector<std::string>& values, const std::string& name) {
+  if (values.size() > 1) throw UsageError(name + " is given more than once");
+  return values.empty() ? std::string() : values.front();
+}
+
+GradeLine read_grade_line(const std::vector<std::string>& args) {
+  CLI::App app;
+  std::vector<std::string> scores, items, report, paper;
+  add_values(app, "--scores", scores);
+  add_values(app, "--items", items);
+  add_values(app, "--report", report);
+  add_values(app, "--paper", paper);
+  GradeLine line;
+  parse_command(app, args, line.files);
+  if (line.files.size() != 2) throw UsageError("give the key and the responses: KEY.csv RESPONSES.csv");
+  Outputs& o = line.outputs;
+  o = {at_most_one(scores, "--scores"), at_most_one(items, "--items"), at_most_one(report, "--report"),
+       system_paper_size()};
+  if (std::string name = at_most_one(paper, "--paper"); !name.empty()) {
+    auto named = paper_by_name(name);
     if (!named) throw UsageError("--paper is a4 or letter");
     o.paper = *named;
   }
   for (const auto* file : {&o.scores, &o.items, &o.report})
     if (*file == "-") throw UsageError("the files of --scores, --items and --report are files, not '-'");
-  return o;
+  refuse_overwrites(o, line.files);
+  return line;
 }
 
 void write_outputs(const Outputs& o, const GradeReport& report, const std::string& title) {
@@ -129,12 +154,10 @@ void write_outputs(const Outputs& o, const GradeReport& report, const std::strin
 }
 
 int grade_class(CommandContext& context) {
-  auto args = parse_arguments(context.args, {"--scores", "--items", "--report", "--paper"});
-  if (args.words.size() != 2) throw UsageError("give the key and the responses: KEY.csv RESPONSES.csv");
-  const std::string& key_path = args.words[0];
-  const std::string& responses_path = args.words[1];
-  Outputs outputs = chosen_outputs(args);
-  refuse_overwrites(outputs, args.words);
+  GradeLine line = read_grade_line(context.args);
+  const std::string& key_path = line.files[0];
+  const std::string& responses_path = line.files[1];
+  const Outputs& outputs = line.outputs;
   auto& err = context.err;
 
   std::vector<LineFault> key_faults;

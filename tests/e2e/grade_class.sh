@@ -206,8 +206,23 @@ for args in "key.csv none.csv" "key.csv missing.csv" "responses.csv responses.cs
 done
 grep -q "^responses.csv:1: not a testbank key" <(
   "$bin" grade responses.csv responses.csv 2>&1) || fail "a key that is not a key is not named FILE:LINE"
-"$bin" grade key.csv 2>/dev/null; [ $? = 2 ] || fail "one file did not exit 2"
-"$bin" grade key.csv responses.csv --paper a5 2>/dev/null; [ $? = 2 ] || fail "--paper a5 did not exit 2"
+# Usage errors: exit 2 with the reason.
+while IFS='|' read -r args reason; do
+  # shellcheck disable=SC2086
+  "$bin" grade $args 2>errors.txt >/dev/null; status=$?
+  [ "$status" = 2 ] || fail "grade $args exited $status, not 2"
+  grep -qF "testbank grade: $reason" errors.txt || fail "grade $args: $(cat errors.txt)"
+done <<'TABLE'
+key.csv|give the key and the responses
+key.csv responses.csv extra.csv|give the key and the responses
+key.csv responses.csv --paper a5|--paper is a4 or letter
+key.csv responses.csv --scores a.csv --scores=b.csv|--scores is given more than once
+key.csv responses.csv --items|--items needs a value
+key.csv responses.csv --bogus|unknown option '--bogus'
+key.csv responses.csv --report -|the files of --scores, --items and --report are files, not '-'
+TABLE
+"$bin" grade --paper=a4 key.csv responses.csv --items=items2.csv >/dev/null 2>&1 || fail "--opt=value before the files failed"
+[ -s items2.csv ] && rm items2.csv || fail "--items=items2.csv wrote nothing"
 # An output that would replace an input or another output is refused.
 cp responses.csv kept.csv
 for args in "--scores responses.csv" "--items ./key.csv" "--scores a.csv --report a.csv"; do
