@@ -2,18 +2,34 @@
 
 namespace testbank {
 
-void JobPort::open() { job_.clear(); }
+void JobPort::open() { drop(); }
+
+void JobPort::write(std::string_view bytes) {
+  started_ = true;
+  job_.add(bytes);
+}
+
+void JobPort::end_page() {
+  job_.end_page();
+  page_closed(job_);
+}
 
 void JobPort::close() {
-  if (job_.empty()) return;
+  if (!started_) return;
   before_wait();  // the screen is shown while the job is made and handed over
   try {
     deliver({job_, title_});
   } catch (...) {
-    job_.clear();
+    drop();
     throw;
   }
+  drop();
+}
+
+void JobPort::drop() {
   job_.clear();
+  started_ = false;
+  job_dropped();
 }
 
 }  // namespace testbank

@@ -19,10 +19,10 @@ struct PrinterJob {
 class JobPort : public PrinterPort {
  public:
   void open() override;
-  void write(std::string_view bytes) override { job_.add(bytes); }
-  void end_page() override { job_.end_page(); }
+  void write(std::string_view bytes) override;
+  void end_page() override;
   void close() override;
-  void abandon() override { job_.clear(); }
+  void abandon() override { drop(); }
   bool whole_jobs() const override { return true; }
   void set_title(const std::string& title) override { title_ = title; }
 
@@ -30,9 +30,16 @@ class JobPort : public PrinterPort {
   // Hands the job over; throws RuntimeFailure (printer fault) when it could
   // not, having taken nothing.
   virtual void deliver(const PrinterJob& job) = 0;
+  // A page of the job was closed: the only page in `job`. A port that makes
+  // the page at once may take it and clear the collector.
+  virtual void page_closed(PageCollector& job) { (void)job; }
+  // The job is dropped (delivered, failed or abandoned).
+  virtual void job_dropped() {}
 
  private:
+  void drop();
   PageCollector job_;
+  bool started_ = false;  // something was written in this job
   std::string title_;
 };
 

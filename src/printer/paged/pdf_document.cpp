@@ -83,8 +83,7 @@ std::string unicode_map(const std::array<bool, 256>& used) {
 
 }  // namespace
 
-PdfDocument::PdfDocument(double width, double height, std::string_view title)
-    : width_(width), height_(height), title_(title) {
+PdfDocument::PdfDocument(double width, double height) : width_(width), height_(height) {
   out_ = "%PDF-1.5\n%\xE2\xE3\xCF\xD3\n";
   catalog_ = new_object();
   page_tree_ = new_object();
@@ -222,7 +221,7 @@ void PdfDocument::write_encoding(int number) {
                " /Ordering (Identity) /Supplement 0 >> ");
 }
 
-std::string PdfDocument::finish() {
+std::string PdfDocument::finish(std::string_view title) {
   write_font();
   begin_object(page_tree_);
   out_ += "<< /Type /Pages /Count " + std::to_string(pages_.size()) + " /Kids [";
@@ -232,7 +231,7 @@ std::string PdfDocument::finish() {
   out_ += "<< /Type /Catalog /Pages " + std::to_string(page_tree_) + " 0 R >>\nendobj\n";
   int info = new_object();
   begin_object(info);
-  out_ += "<< /Title " + text_string(title_) + " /Creator (testbank) /Producer (testbank) >>\nendobj\n";
+  out_ += "<< /Title " + text_string(title) + " /Creator (testbank) /Producer (testbank) >>\nendobj\n";
   std::size_t xref = out_.size();
   out_ += "xref\n0 " + std::to_string(offsets_.size() + 1) + "\n0000000000 65535 f \n";
   for (std::size_t offset : offsets_) {

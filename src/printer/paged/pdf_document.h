@@ -23,11 +23,12 @@ struct PdfPageText {
 
 class PdfDocument {
  public:
-  // width, height: the paper in points; title: CP437, for PDF viewers.
-  PdfDocument(double width, double height, std::string_view title);
+  // width, height: the paper in points.
+  PdfDocument(double width, double height);
   void add_page(const PdfPageText& page);
-  // The whole file; nothing may be added after.
-  std::string finish();
+  // The whole file, title (CP437) shown by PDF viewers; nothing may be
+  // added after.
+  std::string finish(std::string_view title);
 
  private:
   int new_object();  // its number; written by begin_object
@@ -41,7 +42,6 @@ class PdfDocument {
   std::vector<int> pages_;
   std::array<bool, 256> used_{};
   double width_, height_;
-  std::string title_;
   int catalog_, page_tree_, font_;
 };
 

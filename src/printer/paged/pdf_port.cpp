@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 
 #include "base/replace_file.h"
 #include "printer/ports.h"
@@ -30,22 +31,37 @@ std::filesystem::path job_file(const std::filesystem::path& path, int job) {
   return named;
 }
 
+// Each page is made into PDF as soon as it is closed, so that the job is
+// held as its PDF, not as its text as well.
 class PdfFilePort : public JobPort {
  public:
   PdfFilePort(std::filesystem::path path, PaperSize paper)
       : path_(std::move(path)), paper_(std::move(paper)) {}
 
  protected:
+  void page_closed(PageCollector& job) override {
+    for (const PrintedPage& page : job.pages()) renderer().add_page(page);
+    job.clear();
+  }
+  void job_dropped() override { renderer_.reset(); }
+
   void deliver(const PrinterJob& job) override {
-    std::string pdf = render_pdf(job.content.pages(), paper_, job.title);
+    for (const PrintedPage& page : job.content.pages()) renderer().add_page(page);
+    std::string pdf = renderer().finish(job.title);
     const std::filesystem::path file = job_file(path_, jobs_ + 1);
     if (int err = replace_file(file, pdf)) throw file_fault(err, file);
     ++jobs_;
   }
 
  private:
+  PdfRenderer& renderer() {
+    if (!renderer_) renderer_.emplace(paper_);
+    return *renderer_;
+  }
+
   std::filesystem::path path_;
   PaperSize paper_;
+  std::optional<PdfRenderer> renderer_;  // the job's pages so far
   int jobs_ = 0;  // written in this run
 };
 

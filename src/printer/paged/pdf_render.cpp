@@ -29,34 +29,47 @@ PdfLayout pdf_layout(const PaperSize& paper, int grid) {
   return at;
 }
 
-std::vector<PdfSheet> pdf_sheets(const std::vector<PrintedPage>& pages) {
+std::vector<PdfSheet> sheets_of(const PrintedPage& page, int& grid) {
+  const std::vector<std::string_view>& lines = page.lines;
+  if (page.ended) {
+    if (static_cast<int>(lines.size()) >= kShortestPage) grid = static_cast<int>(lines.size());
+    return {{lines, grid}};
+  }
   std::vector<PdfSheet> sheets;
-  int grid = kFirstGrid;
-  for (const PrintedPage& page : pages) {
-    const std::vector<std::string_view>& lines = page.lines;
-    if (page.ended) {
-      if (static_cast<int>(lines.size()) >= kShortestPage) grid = static_cast<int>(lines.size());
-      sheets.push_back({lines, grid});
-      continue;
-    }
-    for (std::size_t from = 0; from < lines.size(); from += grid) {
-      std::size_t to = std::min(lines.size(), from + grid);
-      sheets.push_back({{lines.begin() + from, lines.begin() + to}, grid});
-    }
+  for (std::size_t from = 0; from < lines.size(); from += grid) {
+    std::size_t to = std::min(lines.size(), from + grid);
+    sheets.push_back({{lines.begin() + from, lines.begin() + to}, grid});
   }
   return sheets;
 }
 
-std::string render_pdf(const std::vector<PrintedPage>& pages, const PaperSize& paper,
-                       std::string_view title) {
-  PdfDocument document(paper.width, paper.height, title);
-  for (const PdfSheet& sheet : pdf_sheets(pages)) {
-    PdfLayout at = pdf_layout(paper, sheet.grid);
+std::vector<PdfSheet> pdf_sheets(const std::vector<PrintedPage>& pages) {
+  std::vector<PdfSheet> sheets;
+  int grid = kFirstGrid;
+  for (const PrintedPage& page : pages)
+    for (PdfSheet& sheet : sheets_of(page, grid)) sheets.push_back(std::move(sheet));
+  return sheets;
+}
+
+PdfRenderer::PdfRenderer(PaperSize paper)
+    : paper_(std::move(paper)), document_(paper_.width, paper_.height), grid_(kFirstGrid) {}
+
+void PdfRenderer::add_page(const PrintedPage& page) {
+  for (const PdfSheet& sheet : sheets_of(page, grid_)) {
+    PdfLayout at = pdf_layout(paper_, sheet.grid);
     // The em box of each line centred in its line's place.
     double baseline = at.top + (at.pitch - at.font_size) / 2 + kAscent * at.font_size;
-    document.add_page({sheet.lines, at.left, paper.height - baseline, at.pitch, at.font_size});
+    document_.add_page({sheet.lines, at.left, paper_.height - baseline, at.pitch, at.font_size});
   }
-  return document.finish();
+}
+
+std::string PdfRenderer::finish(std::string_view title) { return document_.finish(title); }
+
+std::string render_pdf(const std::vector<PrintedPage>& pages, const PaperSize& paper,
+                       std::string_view title) {
+  PdfRenderer renderer(paper);
+  for (const PrintedPage& page : pages) renderer.add_page(page);
+  return renderer.finish(title);
 }
 
 }  // namespace testbank

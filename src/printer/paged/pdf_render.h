@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "printer/paper_size.h"
+#include "printer/paged/pdf_document.h"
 #include "printer/paged/pdf_font.h"
 #include "printer/paged/printed_pages.h"
 
@@ -23,6 +24,8 @@ struct PdfSheet {
   int grid = 0;  // line positions on the sheet, top to bottom
 };
 std::vector<PdfSheet> pdf_sheets(const std::vector<PrintedPage>& pages);
+// The sheets of one page, grid the grid of the page before it (updated).
+std::vector<PdfSheet> sheets_of(const PrintedPage& page, int& grid);
 
 // Where the lines of a sheet go, in points from the top left corner.
 struct PdfLayout {
@@ -33,6 +36,21 @@ struct PdfLayout {
   double font_size = 0;
 };
 PdfLayout pdf_layout(const PaperSize& paper, int grid);
+
+// A job's pages made into a PDF one after the other, so that a page can be
+// rendered (and its text let go) as soon as it is closed.
+class PdfRenderer {
+ public:
+  explicit PdfRenderer(PaperSize paper);
+  void add_page(const PrintedPage& page);
+  // title: the document title (CP437), shown by PDF viewers.
+  std::string finish(std::string_view title);
+
+ private:
+  PaperSize paper_;
+  PdfDocument document_;
+  int grid_;  // of the page before
+};
 
 // title: the document title (CP437), shown by PDF viewers. Throws
 // RuntimeFailure (printer fault) when the font cannot be loaded.
