@@ -182,6 +182,32 @@ void BM_ImportXml9999Questions(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportXml9999Questions)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// A GIFT import of a 16 MB file (some 250,000 questions, of which the
+// first 9,999 are stored): its peak memory against the file's size.
+void BM_ImportGift16MegabytesPeak(benchmark::State& state) {
+  std::string tmpl = (fs::temp_directory_path() / "testbank-import-peak-XXXXXX").string();
+  if (!::mkdtemp(tmpl.data())) std::abort();
+  fs::path dir = tmpl;
+  {
+    std::ofstream gift(dir / "big.gift");
+    gift << "$CATEGORY: $course$/top/BENCH\n\n";
+    for (int i = 1; gift.tellp() < (16 << 20); ++i)
+      gift << "::Q" << i << "::Question number " << i << " of the bench, is it true? {T}\n\n";
+  }
+  long peak = 0;
+  for (auto _ : state) {
+    fs::remove(dir / "TESTS.REC");
+    Run r = run({TESTBANK_BENCH_BINARY, "import", "big.gift"}, dir);
+    if (r.status != 0 && r.status != 3) return state.SkipWithError("the import failed");
+    state.SetIterationTime(r.seconds);
+    peak = std::max(peak, r.peak_kb);
+  }
+  state.counters["peak_kb"] = static_cast<double>(peak);
+  state.counters["file_kb"] = static_cast<double>(fs::file_size(dir / "big.gift") / 1024);
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_ImportGift16MegabytesPeak)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_XmllintNoout9999Questions(benchmark::State& state) {
   std::string tool = find_tool("xmllint");
   if (tool.empty()) return state.SkipWithError("xmllint is not installed");

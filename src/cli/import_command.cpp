@@ -124,7 +124,7 @@ int run_import(CommandContext& context) {
   try {
     text = read_whole_file(path, kLargestImport);
   } catch (const TooLarge& big) {
-    context.err << shown << ": " << (big.exact ? "" : "more than ") << (big.exact ? big.size : kLargestImport)
+    context.err << terminal_safe(shown) << ": " << (big.exact ? "" : "more than ") << (big.exact ? big.size : kLargestImport)
                 << " bytes, larger than any bank holds (at most " << kLargestImport << " bytes are imported)\n"
                 << "nothing stored\n";
     return kExitFailure;
@@ -137,7 +137,9 @@ int run_import(CommandContext& context) {
     context.err << terminal_safe(shown) << ":" << e.line << ": " << e.what() << "\n" << "nothing stored\n";
     return kExitFailure;
   }
-  auto plan = plan_import(items, name);
+  std::string().swap(text);  // the items hold what is needed of it
+  auto plan = plan_import(items, name, static_cast<std::size_t>(kLastSearchedRecord));
+  std::vector<ImportItem>().swap(items);
   std::vector<QuestionRecord> records;
   std::vector<PlannedQuestion*> stored;
   for (auto& p : plan) {

@@ -141,8 +141,9 @@ std::optional<std::pair<std::u32string, std::u32string>> split_question_lines(st
 }
 
 std::vector<PlannedQuestion> plan_import(const std::vector<ImportItem>& items,
-                                         const std::optional<std::string>& name) {
+                                         const std::optional<std::string>& name, std::size_t most_records) {
   std::vector<PlannedQuestion> plan;
+  std::size_t fitting = 0;
   struct Category {
     std::u32string name;  // empty when no part of the path names one
     std::string path;
@@ -185,8 +186,9 @@ std::vector<PlannedQuestion> plan_import(const std::vector<ImportItem>& items,
       // A name whose first bytes are zero would read back as an empty record.
       if (fit.refusal.empty() && encode_record(r)[0] == 0 && encode_record(r)[1] == 0 && encode_record(r)[2] == 0)
         fit.refusal = refusal_text::name_reads_as_empty_record();
-      if (fit.refusal.empty()) p.record = decode_record(encode_record(r));
-      else p.refusal = fit.refusal;
+      if (!fit.refusal.empty()) p.refusal = fit.refusal;
+      else if (++fitting > most_records) p.refusal = refusal_text::bank_full();
+      else p.record = decode_record(encode_record(r));
     }
     plan.push_back(p);
   }

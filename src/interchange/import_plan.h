@@ -2,6 +2,7 @@
 // The items of a GIFT or Moodle XML file fitted into question records: a
 // description gives the data line of the question after it, the category the
 // data base name, and every text must fit its field in code page 437.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,9 +23,12 @@ struct PlannedQuestion {
 };
 
 // name: the --name given (CP437, at most 10 characters), which puts every
-// question under it whatever the categories say.
+// question under it whatever the categories say. Questions that fit past
+// the first most_records of them are refused as finding the bank full, and
+// their records never kept (no bank holds more than 9999).
 std::vector<PlannedQuestion> plan_import(const std::vector<ImportItem>& items,
-                                         const std::optional<std::string>& name);
+                                         const std::optional<std::string>& name,
+                                         std::size_t most_records = SIZE_MAX);
 
 // The question text split into line 1 and line 2: at its line break, else
 // wrapped at the last space that leaves at most 72 characters in line 1.
