@@ -9,8 +9,9 @@
 #include "base/runtime_failure.h"
 #include "cli/arguments.h"
 #include "printer/printer_timeout.h"
-#include "form/stored_question.h"
 #include "interchange/bank_text.h"
+#include "cli/test_versions.h"
+#include "printing/key_page.h"
 #include "printing/printing.h"
 #include "retrieval/scan_bounds.h"
 #include "session/app.h"
@@ -58,7 +59,9 @@ class OptionAnswers : public PrintAnswers {
     report_ << "Record " << s.retrieval.record_number << " ("
             << cp437_to_utf8(without_fill(s.question.database_name))
             << "): " << cp437_to_utf8(without_fill(s.question.line1)) << " - page "
-            << s.page.page_number + 1 << " ends before it; it opens page " << s.page.page_number + 2 << "\n";
+            << s.page.page_number + 1 << " ends before it; it opens page " << s.page.page_number + 2;
+    if (!version_.empty()) report_ << " of version " << version_;
+    report_ << "\n";
   }
 
   Reply another_test_copy(int copies_printed) override {
@@ -79,12 +82,30 @@ class OptionAnswers : public PrintAnswers {
   // A fault ends the command; it is reported with its exit status.
   bool recovers_printer_faults() const override { return false; }
 
+  // The key row of each question as it is printed.
+  void question_printed(int number) override {
+    if (number == 0) return;
+    const TestQuestion& t = *printing_;
+    outcome_.key.push_back({version_, ++position_, t.section, number, t.record,
+                            t.question.question_type, key_answer(t.question), t.choice_order});
+  }
+  void begin_version(const std::string& version) {
+    version_ = version;
+    position_ = 0;
+  }
+  void now_printing(const TestQuestion& t) { printing_ = &t; }
+  const std::vector<KeyRow>& key() const { return outcome_.key; }
+  void key_pages_printed(int pages) { outcome_.key_pages += pages; }
+
  private:
   App& app_;
   const PrintRequest& request_;
   std::ostream& report_;
   PrintOutcome& outcome_;
   bool in_copy_ = false;
+  std::string version_;
+  int position_ = 0;
+  const TestQuestion* printing_ = nullptr;
 };
 
 std::vector<BankRecord> read_whole_bank(const std::filesystem::path& dir) {
@@ -133,27 +154,81 @@ std::vector<std::string> names_in_other_case(const std::vector<BankRecord>& bank
   return names;
 }
 
-// Print all: each record as the display loads it, through the driver; a
+// Print all: each question as the display loads it, through the driver; a
 // question refused as too long comes again as the first of the next page.
-void print_all(App& app, PrintAnswers& answers, const std::vector<BankRecord>& bank,
-               const std::vector<int>& records) {
+void print_all(App& app, OptionAnswers& answers, const std::vector<TestQuestion>& test) {
   SessionState& s = app.state;
   s.mode = "A";
-  for (size_t i = 0; i < records.size();) {
-    s.retrieval.record_number = records[i];
-    s.question = s.prev = bank[static_cast<size_t>(records[i] - 1)].record;
-    const std::string kind = stored_kind(s.question.question_type);
-    if (!kind.empty()) s.question.question_type = s.prev.question_type = kind;
+  for (size_t i = 0; i < test.size();) {
+    s.retrieval.record_number = test[i].record;
+    s.question = s.prev = test[i].question;
+    answers.now_printing(test[i]);
     print_question(app, answers);
-    if (s.retrieval.record_number != records[i]) ++i;
+    if (s.retrieval.record_number != test[i].record) ++i;
   }
   s.mode = "";
+}
+
+// The questions of the test in the order they print: the names in turn,
+// each with all its questions or `count` of them picked at random.
+std::vector<TestQuestion> test_of(const std::vector<std::vector<int>>& runs, const PrintRequest& request,
+                                  const VersionRequest& versions, const std::vector<BankRecord>& bank,
+                                  SeededDraws& draws, std::ostream& report) {
+  std::vector<TestQuestion> test;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    const int count = i < versions.pick_counts.size() ? versions.pick_counts[i] : 0;
+    if (count > 0 && static_cast<size_t>(count) > runs[i].size())
+      report << "testbank print: only " << runs[i].size() << " questions under the data base name '"
+             << cp437_to_utf8(request.names[i]) << "' (" << count << " asked for): all of them are printed\n";
+    for (int record : count > 0 ? picked_records(runs[i], count, draws) : runs[i])
+      test.push_back({record, bank[static_cast<size_t>(record - 1)].record, 0, ""});
+  }
+  mark_sections(test);
+  return test;
+}
+
+std::string version_letter(int v) { return std::string(1, static_cast<char>('A' + v)); }
+
+// The key's entries of one version for its key page.
+std::vector<KeyEntry> key_entries(const std::vector<KeyRow>& rows, const std::string& version) {
+  std::vector<KeyEntry> entries;
+  for (const KeyRow& r : rows)
+    if (r.version == version) entries.push_back({r.kind, r.section, r.number, r.answer});
+  return entries;
+}
+
+std::string key_heading(const std::string& version, const std::string& title) {
+  std::string heading = "ANSWER KEY";
+  if (!version.empty()) heading += " - VERSION " + version;
+  if (title.find_first_not_of(' ') != std::string::npos) heading += " - " + title;
+  return heading;
+}
+
+// One test of its own: a new test with its title (the version's letter
+// after it in every footer), the questions printed, the last page numbered,
+// then the key page when asked for. Page numbers start at 1.
+int print_test(App& app, OptionAnswers& answers, const PrintRequest& request, bool key_page,
+               const std::vector<TestQuestion>& test, const std::string& version) {
+  SessionState& s = app.state;
+  s.page = PageState{};
+  s.buffer = PageBuffer{};
+  s.answers = AnswerSheetState{};
+  s.test.test_title = version.empty() ? request.test_title : request.test_title + "  VERSION " + version;
+  answers.begin_version(version);
+  print_all(app, answers, test);
+  s.mode = "#";
+  end_page(app, answers);
+  const int pages = s.page.page_number;
+  if (key_page)
+    answers.key_pages_printed(
+        print_key_pages(app, key_entries(answers.key(), version), key_heading(version, request.test_title)));
+  return pages;
 }
 
 }  // namespace
 
 PrintOutcome batch_print(const PrintRequest& request, const std::filesystem::path& dir,
-                         std::ostream& report) {
+                         std::ostream& report, const VersionRequest& versions) {
   PrintOutcome outcome;
   NoScreen no_screen;
   TextConsole console(no_screen);
@@ -183,16 +258,16 @@ PrintOutcome batch_print(const PrintRequest& request, const std::filesystem::pat
   }
   if (!outcome.missing_names.empty()) return outcome;
 
-  // A new test with its title (a fresh session holds nothing else), the
-  // names printed in turn as one test, then the page numbered.
   OptionAnswers answers(app, request, report, outcome);
-  app.state.test.test_title = request.test_title;
   app.printer.set_job_title(request.test_title);  // a PDF's title, a CUPS job's name
-  for (const std::vector<int>& records : runs) print_all(app, answers, bank, records);
-  app.state.mode = "#";
-  end_page(app, answers);
+  SeededDraws draws(versions.seed);
+  const std::vector<TestQuestion> test = test_of(runs, request, versions, bank, draws, report);
+  const bool key_page = versions.key_page;
+  if (versions.versions == 0) outcome.pages = print_test(app, answers, request, key_page, test, "");
+  for (int v = 0; v < versions.versions; ++v)
+    outcome.pages +=
+        print_test(app, answers, request, key_page, shuffled_version(test, draws), version_letter(v));
   app.printer.close();
-  outcome.pages = app.state.page.page_number;
   return outcome;
 }
 

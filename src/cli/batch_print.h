@@ -2,10 +2,13 @@
 // Printing a test without the screens: the page-end driver of the
 // interactive program, run over the questions of the given names, with the
 // answers to its prompts taken from a request instead of the keyboard.
+#include <cstdint>
 #include <filesystem>
 #include <iosfwd>
 #include <string>
 #include <vector>
+
+#include "cli/answer_key.h"
 
 namespace testbank {
 
@@ -21,22 +24,33 @@ struct PrintRequest {
   bool quiet = false;              // no report of what was printed
 };
 
+// Random picks, versions and the key page; by default none of them.
+struct VersionRequest {
+  std::vector<int> pick_counts;  // per name: how many to pick at random; 0 or none: every one
+  int versions = 0;              // 0: the one test in bank order; 1-26: versions A, B, ...
+  std::uint64_t seed = 0;        // where the picks and the shuffles come from
+  bool key_page = false;         // an answer key page after each version's last page
+};
+
 struct PrintOutcome {
-  int pages = 0;              // pages of the test (copies and answers not counted)
+  int pages = 0;              // pages of the test (copies, answers and keys not counted)
   int refused_too_long = 0;   // questions refused as too long for their page
   int copies = 0;             // extra copies of test pages printed
   int answer_sheets = 0;      // answer sheets printed, their copies included
+  int key_pages = 0;          // answer key pages printed
   std::vector<std::string> missing_names;  // names with no question: nothing printed
   // For a missing name, the stored names that differ from it only in case
   // (without their fill), in the order they first appear.
   std::vector<std::vector<std::string>> names_in_other_case;
+  std::vector<KeyRow> key;    // every printed question of every version, in printed order
 };
 
 // Prints in dir (TESTS.REC there, PRINTER.TXT there when printer is "").
-// Refusals are reported on `report` as they happen. Throws RuntimeFailure
+// Refusals are reported on `report` as they happen, and a name with fewer
+// questions than the count asked for. Throws RuntimeFailure
 // when TESTS.REC or the printer fails, UsageError for a destination that
 // can never work.
 PrintOutcome batch_print(const PrintRequest& request, const std::filesystem::path& dir,
-                         std::ostream& report);
+                         std::ostream& report, const VersionRequest& versions = {});
 
 }  // namespace testbank

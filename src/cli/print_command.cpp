@@ -1,12 +1,16 @@
 // testbank print: a whole test printed without the screens, with the bytes
 // the interactive print-all run sends for the same answers.
+#include <charconv>
 #include <cstdlib>
+#include <optional>
 #include <ostream>
+#include <random>
 #include <string>
 
 #include "cli/arguments.h"
 #include "cli/batch_print.h"
 #include "cli/commands.h"
+#include "cli/interchange_options.h"
 #include "printer/paper_size.h"
 #include "interchange/bank_text.h"
 
@@ -15,9 +19,10 @@ namespace testbank {
 namespace {
 
 const char* kHelp =
-    "usage: testbank [-C DIR] print [--name NAME]... [--title TITLE] [--lines 66|60]\n"
-    "                [--copies N] [--answers] [--answer-copies N] [--printer DEST]\n"
-    "                [--paper SIZE] [--quiet]\n"
+    "usage: testbank [-C DIR] print [--name NAME[:COUNT]]... [--title TITLE]\n"
+    "                [--lines 66|60] [--copies N] [--answers] [--answer-copies N]\n"
+    "                [--printer DEST] [--paper SIZE] [--versions N] [--seed S]\n"
+    "                [--key FILE] [--key-page] [--quiet]\n"
     "\n"
     "Prints a test from TESTS.REC as the screens print it: a new test with TITLE,\n"
     "print all (A) of each NAME in turn, the later names going on with the same\n"
@@ -25,6 +30,8 @@ const char* kHelp =
     "name ? retrieves them.\n"
     "\n"
     "  --name NAME         a data base name (cut to 10 characters); may be repeated.\n"
+    "  --name NAME:COUNT   COUNT of NAME's questions picked at random (all of them,\n"
+    "                      with a warning, when NAME has fewer), in bank order.\n"
     "  --title TITLE       the test title in every footer, at most 10 characters.\n"
     "                      Without it the footers end in \"OF TEST - \".\n"
     "  --lines 66|60       lines per printed page (the page-length keys 1 and 2);\n"
@@ -36,6 +43,15 @@ const char* kHelp =
     "                      default $TESTBANK_PRINTER, else PRINTER.TXT (appended).\n"
     "  --paper a4|letter   the paper of a PDF or CUPS destination; default the\n"
     "                      system's paper size (/etc/papersize), else a4.\n"
+    "  --versions N        N versions (1 to 26) of the same questions, A, B, ... one\n"
+    "                      after the other, each a test of its own with VERSION A,\n"
+    "                      B, ... in its footers: each section's questions and each\n"
+    "                      multiple choice's choices shuffled.\n"
+    "  --seed S            picks and shuffles from the whole number S; without it a\n"
+    "                      seed is drawn and shown on standard error.\n"
+    "  --key FILE          the answer key of every version as CSV (- for standard\n"
+    "                      output), written whole or not at all.\n"
+    "  --key-page          an answer key page after each version's last page.\n"
     "  --quiet             no line on standard error after a test printed.\n"
     "\n"
     "A printed test is reported on standard error: what was printed and where to\n"
@@ -65,13 +81,75 @@ int count_option(const ParsedArgs& args, const std::string& name) {
   return std::stoi(text);
 }
 
-PrintRequest read_request(const std::vector<std::string>& argv) {
-  ParsedArgs args = parse_arguments(
-      argv, {"--name", "--title", "--lines", "--copies", "--answer-copies", "--printer", "--paper"},
-      {"--answers", "--quiet"});
-  if (!args.words.empty()) throw UsageError("print takes options only ('" + args.words[0] + "')");
+// Versions, random picks and answer keys.
+struct VersionOptions {
+  VersionRequest request;
+  bool seeded = false;   // --seed given
+  std::string key_file;  // "" for none, "-" for standard output
+};
+
+// Digits only, at most max_digits of them.
+std::optional<std::uint64_t> whole_number(const std::string& text, size_t max_digits) {
+  if (text.empty() || text.size() > max_digits || text.find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
+  std::uint64_t n = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return n;
+}
+
+// "NAME:COUNT" as the name and the count (after the last colon); "NAME"
+// alone with count 0, every question.
+std::pair<std::string, int> name_and_count(const std::string& value) {
+  const size_t colon = value.rfind(':');
+  if (colon == std::string::npos) return {value, 0};
+  const auto count = whole_number(value.substr(colon + 1), 9);
+  if (!count || *count == 0)
+    throw UsageError("--name " + value + ": COUNT is a whole number from 1 to 999999999");
+  return {value.substr(0, colon), static_cast<int>(*count)};
+}
+
+VersionOptions read_version_options(const ParsedArgs& args) {
+  VersionOptions o;
+  for (const std::string& name : args.all("--name")) o.request.pick_counts.push_back(name_and_count(name).second);
+  if (args.has("--versions")) {
+    const auto n = whole_number(args.value("--versions"), 2);
+    if (!n || *n < 1 || *n > 26) throw UsageError("--versions takes a whole number from 1 to 26");
+    o.request.versions = static_cast<int>(*n);
+  }
+  if (args.has("--seed")) {
+    const auto seed = whole_number(args.value("--seed"), 20);
+    if (!seed) throw UsageError("--seed takes a whole number from 0 to 18446744073709551615");
+    o.request.seed = *seed;
+    o.seeded = true;
+  }
+  if (args.has("--key")) {
+    o.key_file = args.value("--key");
+    if (o.key_file.empty()) throw UsageError("--key needs a file (- for standard output)");
+  }
+  o.request.key_page = args.has("--key-page");
+  return o;
+}
+
+bool draws_at_random(const VersionRequest& r) {
+  for (int count : r.pick_counts)
+    if (count > 0) return true;
+  return r.versions > 0;
+}
+
+// Without --seed, a seed of a few digits, shown so that the same test can
+// be printed again.
+void draw_seed(VersionOptions& o, std::ostream& err) {
+  if (o.seeded || !draws_at_random(o.request)) return;
+  o.request.seed = std::random_device{}() % 1000000;
+  err << "seed " << o.request.seed << ": give --seed " << o.request.seed << " to print the same "
+      << (o.request.versions > 0 ? "versions" : "test") << " again\n";
+}
+
+PrintRequest read_request(const ParsedArgs& args) {
   PrintRequest r;
-  for (const std::string& name : args.all("--name")) {
+  for (const std::string& value : args.all("--name")) {
+    const std::string name = name_and_count(value).first;
     if (name.empty()) throw UsageError("--name needs a data base name");
     r.names.push_back(bank_text("--name", name));
   }
@@ -109,8 +187,9 @@ std::string printed_line(const PrintOutcome& o, const std::string& printer) {
   std::string parts = counted(o.pages, "test page", "test pages");
   if (o.copies > 0) parts += ", " + counted(o.copies, "copy", "copies");
   if (o.answer_sheets > 0) parts += ", " + counted(o.answer_sheets, "answer sheet", "answer sheets");
+  if (o.key_pages > 0) parts += ", " + counted(o.key_pages, "key page", "key pages");
   const std::string to = printer.empty() ? "PRINTER.TXT" : printer.rfind("pdf:", 0) == 0 ? printer.substr(4) : printer;
-  return "printed " + counted(o.pages + o.copies + o.answer_sheets, "page", "pages") + " (" + parts +
+  return "printed " + counted(o.pages + o.copies + o.answer_sheets + o.key_pages, "page", "pages") + " (" + parts +
          ") to " + to;
 }
 
@@ -131,10 +210,19 @@ void report_missing(std::ostream& err, const PrintOutcome& outcome) {
 }
 
 int run_print(CommandContext& context) {
-  const PrintRequest request = read_request(context.args);
-  const PrintOutcome outcome = batch_print(request, ".", context.err);
+  const ParsedArgs args = parse_arguments(
+      context.args,
+      {"--name", "--title", "--lines", "--copies", "--answer-copies", "--printer", "--paper",
+       "--versions", "--seed", "--key"},
+      {"--answers", "--quiet", "--key-page"});
+  if (!args.words.empty()) throw UsageError("print takes options only ('" + args.words[0] + "')");
+  const PrintRequest request = read_request(args);
+  VersionOptions versions = read_version_options(args);
+  draw_seed(versions, context.err);
+  const PrintOutcome outcome = batch_print(request, ".", context.err, versions.request);
   report_missing(context.err, outcome);
   if (!outcome.missing_names.empty()) return kExitFailure;
+  if (!versions.key_file.empty()) write_whole_file(versions.key_file, key_csv(outcome.key));
   if (!request.quiet) context.err << "testbank print: " << printed_line(outcome, request.printer) << "\n";
   return outcome.refused_too_long > 0 ? kExitPartial : kExitOk;
 }

@@ -5,13 +5,13 @@
 
 namespace testbank {
 
-namespace {
-
 // Any kind but 1 and 2 gets the header of kind 3.
 std::string answer_header(const std::string& kind) {
   const std::string k = kind == "1" || kind == "2" ? kind : "3";
   return std::string(26, ' ') + kind_name(k) + " ANSWERS !";
 }
+
+namespace {
 
 // line1 starts in column 6, 5 and 8 for the three kinds (numbers 1 to 99).
 std::string answer_marker(const std::string& kind, int number) {

@@ -28,6 +28,8 @@ inline bool page_full(const Sheet& page, int page_length) {
 
 // The lines of one answer on the answer sheet.
 PrintLines answer_lines(Sheet& answers, const QuestionRecord& q);
+// The header of a kind's section on an answer sheet.
+std::string answer_header(const std::string& kind);
 
 // The line on which the footer stands, counted from 0, and the last line of
 // a closed page: page_length + 8 and page_length + 11.

@@ -2,6 +2,7 @@
 // page end: blank lines down to the footer, the footer with the page number
 // and the test title, then the copies of the page and its answer sheets,
 // each a loop over the page buffer.
+#include "printing/kinds.h"
 #include "printing/layout.h"
 #include "printing/page_buffer.h"
 #include "printing/printing.h"
@@ -144,6 +145,7 @@ Next print_question(App& app, PrintAnswers& answers) {
     if (s.mode == "A") --s.retrieval.record_number;
     return end_page(app, answers);
   }
+  answers.question_printed(is_kind(s.question.question_type) ? s.page.question_sheet.number - 1 : 0);
   buffer_question(s);
   return continue_after_question(app, answers);
 }

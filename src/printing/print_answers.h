@@ -28,6 +28,9 @@ class PrintAnswers {
   // again after a key (from the first question printed on), or ends the
   // printing as a failure.
   virtual bool recovers_printer_faults() const = 0;
+  // The current question was printed on its page (not on a copy) with this
+  // number; 0 for a question of no kind, which prints no number.
+  virtual void question_printed(int /*number*/) {}
 };
 
 // The prompts of the display screen: the page-length choice, the too-long
