@@ -216,6 +216,28 @@ BENCHMARK(BM_BatchPrint)
     ->ArgNames({"questions", "answers"})
     ->Unit(benchmark::kMillisecond);
 
+// testbank print of range(0) versions of a 40-question test to a PDF, each
+// version with its answer sheets and its key page, and the key CSV made:
+// 26 versions against one shows what a version costs (about 26x, no more).
+void BM_VersionsWithKeysToPdf(benchmark::State& state) {
+  std::vector<QuestionRecord> records;
+  for (int n = 0; n < 40; ++n) records.push_back(question(n));
+  BankDir dir(records);
+  const PrintRequest request{{"BENCH"}, "BENCH", 54, 0, true, 0, "pdf:" + (dir.path() / "v.pdf").string(), "a4"};
+  const VersionRequest versions{{}, static_cast<int>(state.range(0)), 84123, true};
+  std::ostringstream report;
+  std::size_t key_bytes = 0;
+  int pages = 0;
+  for (auto _ : state) {
+    const PrintOutcome outcome = batch_print(request, dir.path(), report, versions);
+    key_bytes = key_csv(outcome.key).size();
+    pages = outcome.pages;
+  }
+  state.counters["pages"] = pages;
+  state.counters["key_bytes"] = static_cast<double>(key_bytes);
+}
+BENCHMARK(BM_VersionsWithKeysToPdf)->Arg(1)->Arg(26)->ArgName("versions")->Unit(benchmark::kMillisecond);
+
 void BM_PageWithCopyAndAnswerSheet(benchmark::State& state) {
   PromptAnswers device({"Y", "N", "Y", "N"});  // a copy, then the answer sheet alone
   TextConsole console(device);

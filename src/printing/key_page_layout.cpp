@@ -17,10 +17,11 @@ std::string without_trailing_spaces(std::string text) {
   return text;
 }
 
-// One cell of a line of answers: "  7 T  ".
+// One cell of a line of answers: "  7 T ", the answer's two places and a
+// space after it; ten of them after the indent stay within 80 columns.
 std::string answer_cell(const KeyEntry& e) {
   std::string answer = e.answer;
-  if (answer.size() < 3) answer.resize(3, ' ');
+  if (answer.size() < 2) answer.resize(2, ' ');
   return right_aligned(std::to_string(e.number), 3) + " " + answer;
 }
 
@@ -102,7 +103,7 @@ std::vector<PrintLines> key_pages(const std::vector<KeyEntry>& entries, const st
                        entries[i].answer);
         continue;
       }
-      line += answer_cell(entries[i]) + ' ';
+      line += answer_cell(entries[i]) + " ";
       if ((i - first + 1) % kAnswersPerLine == 0 || i + 1 == last) {
         pages.add_line(line);
         line = kIndent;
