@@ -13,6 +13,7 @@
 #include "cli/command_line.h"
 #include "print_fixture.h"
 #include "retrieval_fixture.h"
+#include "support/pdf_text.h"
 
 using namespace testbank;
 using namespace testbank::testing;
@@ -162,7 +163,7 @@ std::vector<Page> pages_of(const std::string& bytes) {
     if (p.what == "QUESTIONS") read_question_page(p);
     if (p.what == "ANSWERS") read_answer_sheet(p);
     if (p.what == "KEY") read_key_page(p);
-    i += 2;
+    for (size_t end = i + 2; i < end && i + 1 < lines.size();) p.lines.push_back(lines[++i]);
     pages.push_back(std::move(p));
     p = Page{};
   }
@@ -436,4 +437,33 @@ TEST(PrintVersions, TheKeyFile) {
   const CommandRun failed = print_command(s, {"--key", "lost.csv", "--printer", "/dev/no-such-printer"});
   EXPECT_EQ(failed.status, 1);
   EXPECT_FALSE(std::filesystem::exists(s.dir() / "lost.csv"));
+}
+
+// Every version's pages, answer sheets and key pages are pages of the one
+// PDF, in the order the file destination gets them.
+TEST(PrintVersions, AllVersionsArePagesOfOnePdf) {
+  const std::vector<QuestionRecord> bank = random_bank(8, 30);
+  PrintRequest r{{"MATH"}, "PDF", 54, 0, true, 0, "", "a4"};
+  const VersionRequest v{{12}, 3, 77, true};
+  const Printed text = print_with(bank, r, v);
+  Scenario s;
+  store_bank(s, bank);
+  const std::string file = (s.dir() / "v.pdf").string();
+  r.printer = "pdf:" + file;
+  std::ostringstream report;
+  batch_print(r, s.dir(), report, v);
+  const std::vector<Page> printed = pages_of(text.bytes);
+  ASSERT_EQ(test::page_count(file), static_cast<int>(printed.size()));
+  std::vector<int> grids;
+  for (const Page& p : printed) grids.push_back(static_cast<int>(p.lines.size()));
+  const std::vector<test::Page> shown = test::text_on_grid(file, *paper_by_name("a4"), grids);
+  ASSERT_EQ(shown.size(), printed.size());
+  // Each PDF page is its printed page: the same footer, on the same line.
+  for (size_t p = 0; p < printed.size(); ++p) {
+    const size_t footer = printed[p].lines.size() - 3;
+    ASSERT_GT(shown[p].size(), footer);
+    EXPECT_EQ(shown[p][footer], trimmed(test::as_utf8(printed[p].lines)[footer])) << "page " << p + 1;
+  }
+  EXPECT_EQ(printed.back().what, "KEY");
+  EXPECT_EQ(printed.back().version, "C");
 }
