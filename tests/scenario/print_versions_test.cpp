@@ -368,7 +368,8 @@ CommandRun print_command(const Scenario& s, const std::vector<std::string>& args
   if (!::getcwd(cwd, sizeof cwd)) return run;
   ::testing::internal::CaptureStdout();
   ::testing::internal::CaptureStderr();
-  std::optional<int> status = run_command_line(argc, list, "usage");
+  ProgramOptions options;
+  std::optional<int> status = run_command_line(argc, list, "usage", options);
   run.err = ::testing::internal::GetCapturedStderr();
   run.out = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(::chdir(cwd), 0);
