@@ -2,6 +2,7 @@
 
 #include "base/cp437.h"
 #include "interchange/bank_text.h"
+#include "interchange/refusal_text.h"
 
 namespace testbank {
 
@@ -28,14 +29,14 @@ std::optional<ExportQuestion> export_view(const NumberedRecord& stored, std::str
   if (r.question_type == "1   ") {
     q.kind = ItemKind::true_false;
     if (answer != "T" && answer != "F" && answer != "t" && answer != "f") {
-      reason = "the answer '" + cp437_to_utf8(answer) + "' of a true/false question is not T or F";
+      reason = refusal_text::stored_true_false_answer(cp437_to_utf8(answer));
       return std::nullopt;
     }
     q.truth = answer == "T" || answer == "t";
   } else if (r.question_type == "2   ") {
     q.kind = ItemKind::multiple_choice;
     if (answer.size() != 1 || (std::toupper(answer[0]) < 'A' || std::toupper(answer[0]) > 'C')) {
-      reason = "the answer '" + cp437_to_utf8(answer) + "' of a multiple-choice question is not A, B or C";
+      reason = refusal_text::stored_choice_answer(cp437_to_utf8(answer));
       return std::nullopt;
     }
     q.right = std::toupper(answer[0]) - 'A';
@@ -45,11 +46,11 @@ std::optional<ExportQuestion> export_view(const NumberedRecord& stored, std::str
     q.blanks = {field_text(r.blank1), field_text(r.blank2), field_text(r.blank3)};
     while (!q.blanks.empty() && q.blanks.back().empty()) q.blanks.pop_back();
     if (q.blanks.empty()) {
-      reason = "no blank of the fill-in-the-blanks question holds an answer";
+      reason = refusal_text::stored_blanks_empty();
       return std::nullopt;
     }
   } else {
-    reason = "the question was saved without a kind";
+    reason = refusal_text::stored_without_kind();
     return std::nullopt;
   }
   return q;

@@ -1,6 +1,7 @@
 #include "interchange/gift_writer.h"
 
 #include "interchange/bank_text.h"
+#include "interchange/refusal_text.h"
 #include "interchange/rich_text.h"
 #include "interchange/category_path.h"
 
@@ -109,10 +110,9 @@ std::string write_gift(const std::vector<NumberedRecord>& records, std::vector<S
     std::string reason;
     auto q = export_view(stored, reason);
     if (q && q->kind == ItemKind::fill_in && q->blanks.size() > 1)
-      reason = "fill in the blanks with " + std::to_string(q->blanks.size()) +
-               " blanks cannot be written in GIFT: export it with --format xml";
+      reason = refusal_text::blanks_not_in_gift(q->blanks.size());
     else if (q && q->kind == ItemKind::fill_in && q->blanks.front().find(U"->") != std::u32string::npos)
-      reason = "a blank holding '->' reads as matching in GIFT: export it with --format xml";
+      reason = refusal_text::arrow_blank_not_in_gift();
     if (!reason.empty()) {
       skipped.push_back({stored.number, record_title(stored), reason});
       continue;

@@ -66,6 +66,22 @@ std::string partial_credit_answers_dropped(const std::string& kept) {
 }
 std::string image_dropped() { return "image dropped"; }
 
+std::string blanks_not_in_gift(size_t blanks) {
+  return "fill in the blanks with " + std::to_string(blanks) +
+         " blanks cannot be written in GIFT: export it with --format xml";
+}
+std::string arrow_blank_not_in_gift() {
+  return "a blank holding '->' reads as matching in GIFT: export it with --format xml";
+}
+std::string stored_true_false_answer(const std::string& answer) {
+  return "the answer '" + answer + "' of a true/false question is not T or F";
+}
+std::string stored_choice_answer(const std::string& answer) {
+  return "the answer '" + answer + "' of a multiple-choice question is not A, B or C";
+}
+std::string stored_blanks_empty() { return "no blank of the fill-in-the-blanks question holds an answer"; }
+std::string stored_without_kind() { return "the question was saved without a kind"; }
+
 std::string not_utf8() { return "not a UTF-8 text file"; }
 std::string holds_nul() { return "not a text file (it holds NUL bytes)"; }
 std::string no_questions() { return "no questions in the file"; }

@@ -1,7 +1,8 @@
 #pragma once
 // Every reason the interchange readers give for refusing a question, a
-// description or a whole file, and every warning about what they drop, in
-// one place: the words a user reads, apart from the code that decides.
+// description or a whole file, every warning about what they drop, and
+// every reason export leaves a record out, in one place: the words a user
+// reads, apart from the code that decides.
 #include <string>
 
 namespace testbank::refusal_text {
@@ -47,6 +48,14 @@ std::string general_feedback_dropped();
 std::string other_right_answers_dropped(const std::string& kept);
 std::string partial_credit_answers_dropped(const std::string& kept);
 std::string image_dropped();
+
+// Records export leaves out.
+std::string blanks_not_in_gift(size_t blanks);
+std::string arrow_blank_not_in_gift();
+std::string stored_true_false_answer(const std::string& answer);
+std::string stored_choice_answer(const std::string& answer);
+std::string stored_blanks_empty();
+std::string stored_without_kind();
 
 // Files that are not GIFT or Moodle XML.
 std::string not_utf8();
