@@ -4,6 +4,7 @@
 // message naming it, and the file it names is left as it was.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -96,4 +97,31 @@ TEST(PlantedLinks, FollowedOnlyWhenTheUserOrRootOwnsThem) {
       EXPECT_NE(dir.victim().find("QUESTION LINE"), std::string::npos) << c.file;
     }
   }
+}
+
+// TEMP1 in a directory where this user cannot make a file is written over
+// in place, but never through a link: whoever could put one there would
+// choose which of this user's files gets the search key.
+TEST(PlantedLinks, TheSearchKeyIsNeverWrittenThroughALink) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a directory of another user's needs root";
+  LinkDir bank, victims;
+  ASSERT_EQ(::chmod(bank.path().c_str(), 0755), 0);  // readable, not writable, by nobody
+  ASSERT_EQ(::chown(victims.path().c_str(), kNobody, kNobody), 0);
+  ASSERT_EQ(::chown((victims.path() / "victim").c_str(), kNobody, kNobody), 0);
+  std::filesystem::create_symlink(victims.path() / "victim", bank.path() / "TEMP1");
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {  // nobody, in root's directory
+    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) _exit(2);
+    QuestionFile file(bank.path());
+    try {
+      file.pad_search_key("MATH");
+    } catch (const RuntimeFailure&) {
+    }
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(victims.victim(), "VICTIM'S OWN\n");
 }
