@@ -3,6 +3,7 @@
 #include <uniname.h>
 #include <utf8proc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -31,7 +32,12 @@ std::optional<std::string> unicode_to_cp437_text(std::u32string_view text, char3
 
 std::optional<std::u32string> utf8_to_unicode(std::string_view text) {
   std::u32string out;
+  out.reserve(text.size());
   for (size_t pos = 0; pos < text.size();) {
+    if (static_cast<unsigned char>(text[pos]) < 0x80) {
+      out += static_cast<char32_t>(text[pos++]);
+      continue;
+    }
     long cp = next_utf8(text, pos);
     if (cp < 0) return std::nullopt;
     out += static_cast<char32_t>(cp);
@@ -63,6 +69,10 @@ std::u32string nfc_run(std::u32string_view run) {
 }  // namespace
 
 std::u32string nfc(std::u32string_view text) {
+  // Below U+0300 (the first combining mark) every character is its own NFC
+  // and nothing composes: most texts need no work.
+  if (std::all_of(text.begin(), text.end(), [](char32_t c) { return c < 0x300; }))
+    return std::u32string(text);
   std::u32string out;
   size_t start = 0;
   for (size_t i = 0; i <= text.size(); ++i) {
