@@ -180,7 +180,7 @@ void BM_PrintAll10000ThroughTheScan(benchmark::State& state) {
   for (auto _ : state) {
     start_test(app, std::string("A"));
     app.state.retrieval.search_key = fit("BENCH", 10);
-    app.state.retrieval.print_all_state = "1";
+    app.state.retrieval.print_all_state = PrintAllState::begun;
     app.state.retrieval.record_number = 1;
     app.files.open_question_file();
     Next next{Op::scan_resume};

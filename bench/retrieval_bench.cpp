@@ -86,7 +86,7 @@ void BM_NextQuestion9000RecordsAway(benchmark::State& state) {
   SessionState& st = bank.app().state;
   for (auto _ : state) {
     st.retrieval.search_key = "A         ";
-    st.retrieval.all_records = "";
+    st.retrieval.all_records = false;
     st.retrieval.saved_record_number = 1;
     st.record_counter = 1;
     st.mode = key::right;
@@ -122,7 +122,7 @@ void BM_AllRecordsWalk(benchmark::State& state) {
   SessionState& st = bank.app().state;
   for (auto _ : state) {
     st.retrieval.search_key = "?         ";
-    st.retrieval.all_records = "";
+    st.retrieval.all_records = false;
     st.retrieval.saved_record_number = 0;
     st.record_counter = 0;
     st.mode = "";

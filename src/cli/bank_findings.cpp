@@ -90,7 +90,7 @@ std::vector<Finding> bank_findings(std::string_view bank) {
     empty[static_cast<std::size_t>(n)] = empty_record_head(record_of(bank, n).data());
     if (!empty[static_cast<std::size_t>(n)]) {
       last_question = n;
-      if (n > kLastScannedRecord) ++questions_past_bound;
+      if (n > kLastRetrievalRecord) ++questions_past_bound;
     }
   }
   for (int n = 1; n <= count; ++n) {
@@ -110,7 +110,7 @@ std::vector<Finding> bank_findings(std::string_view bank) {
                                    std::to_string(bank.size() % kRecordSize) + " of " +
                                    std::to_string(kRecordSize) + " bytes (the rest reads as code 0)"});
   if (questions_past_bound)
-    findings.push_back({kLastScannedRecord + 1, "past record " + std::to_string(kLastScannedRecord) +
+    findings.push_back({kLastRetrievalRecord + 1, "past record " + std::to_string(kLastRetrievalRecord) +
                                                     ", the last a retrieval reads: " +
                                                     std::to_string(questions_past_bound) + (questions_past_bound == 1 ? " question there is" : " questions there are") + " never shown"});
   std::stable_sort(findings.begin(), findings.end(),

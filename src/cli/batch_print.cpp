@@ -131,7 +131,7 @@ std::vector<int> print_all_records(const std::vector<BankRecord>& bank, const st
       records.push_back(n);
       continue;
     }
-    if (empty || n >= kLastScannedRecord) return records;
+    if (empty || n >= kLastRetrievalRecord) return records;
   }
 }
 

@@ -138,7 +138,7 @@ int run_import(CommandContext& context) {
     return kExitFailure;
   }
   std::string().swap(text);  // the items hold what is needed of it
-  auto plan = plan_import(items, name, static_cast<std::size_t>(kLastSearchedRecord));
+  auto plan = plan_import(items, name, static_cast<std::size_t>(kLastNewQuestionRecord));
   std::vector<ImportItem>().swap(items);
   std::vector<QuestionRecord> records;
   std::vector<PlannedQuestion*> stored;

@@ -18,7 +18,7 @@ Next save_prompt(App& app) {
   TextConsole& con = app.console;
   con.beep();
   print_prompt(app, "   S = SAVE - R = REDO    ", "   Q = QUIT - M = MENU    ", kAlertColour);
-  std::string& k = app.state.entry.save_key = con.wait_any_key();
+  const std::string k = con.wait_any_key();
   con.beep();
   print_prompt(app, std::string(26, ' '), std::string(26, ' '), kValueColour);
   if (is_letter_key(k, 'q')) return {Op::exit_program};

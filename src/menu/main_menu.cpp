@@ -7,7 +7,7 @@ namespace testbank {
 Next show_main_menu(App& app) {
   reset_session(app);
   show_image(app, "KORVAST.MEN");
-  std::string& k = app.state.menu_key = app.console.wait_any_key();
+  const std::string k = app.console.wait_any_key();
   if (is_letter_key(k, 'q')) return {Op::exit_program};
   if (k == "1") return {Op::open_entry_form};
   if (k == "2") return {Op::start_retrieval};

@@ -13,7 +13,7 @@ Next start_up(App& app) {
   }
   show_image(app, "ADVER.005");
   con.tone(2500, 2);
-  app.state.intro_key = con.wait_any_key();
+  con.wait_any_key();
   return {Op::show_main_menu};
 }
 

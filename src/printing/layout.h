@@ -31,10 +31,8 @@ PrintLines answer_lines(Sheet& answers, const QuestionRecord& q);
 // The header of a kind's section on an answer sheet.
 std::string answer_header(const std::string& kind);
 
-// The line on which the footer stands, counted from 0, and the last line of
-// a closed page: page_length + 8 and page_length + 11.
+// The line on which the footer stands, counted from 0: page_length + 8.
 inline int footer_line_of(int page_length) { return page_length + 8; }
-inline int page_end_line_of(int page_length) { return page_length + 11; }
 
 // Blank lines down to the footer, the footer, two blank lines: the end of a
 // question page or an answer sheet. A page whose count has passed the

@@ -25,7 +25,6 @@ void ensure_page_length(const TestState& test, PrintAnswers& answers) {
 void close_sheet(App& app, Sheet& sheet, const PrintLine& footer) {
   SessionState& s = app.state;
   s.page.footer_line = footer_line_of(s.test.page_length);
-  s.page.page_end_line = page_end_line_of(s.test.page_length);
   send(app, page_end_lines(sheet, s.page.footer_line, footer));
   end_printed_page(app);
 }

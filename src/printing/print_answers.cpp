@@ -71,27 +71,26 @@ void ScreenAnswers::too_long() {
 }
 
 Reply ScreenAnswers::another_test_copy(int copies_printed) {
-  app_.state.page.copy_in_progress = ask_at_page_end(
+  const std::string k = ask_at_page_end(
       app_.console, {"TEST COPIES PRINTED: ", copies_printed, kDialogColour,
                      " WOULD YOU LIKE ANOTHER COPY OF THE TEST ",
                      " QUESTIONS THAT YOU JUST PRINTED  Y/N?   ", true, 41});
-  return upper_case_reply(app_.console, app_.state.page.copy_in_progress);
+  return upper_case_reply(app_.console, k);
 }
 
 Reply ScreenAnswers::answer_sheet(int answer_copies_printed) {
-  app_.state.answers.answer_sheet_choice = ask_at_page_end(
+  const std::string k = ask_at_page_end(
       app_.console, {" ANSWER COPIES PRINTED: ", answer_copies_printed, kNoticeColour,
                      "    PRINT THIS PAGES ANSWER SHEET Y/N?   ",
                      " IF NOT, THIS PAGES ANSWER DATA IS LOST! ", true, 41});
-  return upper_case_reply(app_.console, app_.state.answers.answer_sheet_choice);
+  return upper_case_reply(app_.console, k);
 }
 
 // Either case counts here, Q and M leave the printing, and any other key
 // asks again without a beep of its own.
 bool ScreenAnswers::another_answer_copy(int answer_copies_printed) {
-  SessionState& s = app_.state;
   for (;;) {
-    const std::string& k = s.answers.answer_copy_key = ask_at_page_end(
+    const std::string k = ask_at_page_end(
         app_.console, {" ANSWER COPIES PRINTED: ", answer_copies_printed, kDialogColour,
                        "  DO YOU WANT TO PRINT ANOTHER  ", " COPY OF THIS PAGES ANSWERS Y/N?",
                        false, 32});
@@ -99,7 +98,6 @@ bool ScreenAnswers::another_answer_copy(int answer_copies_printed) {
     if (is_letter_key(k, 'm')) throw Leave{{Op::show_main_menu}};
     if (is_letter_key(k, 'y')) return true;
     if (is_letter_key(k, 'n')) {
-      s.answers.answer_sheet_choice = "N";
       erase_copies_count(app_.console);
       return false;
     }

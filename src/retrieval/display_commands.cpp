@@ -10,8 +10,8 @@ namespace {
 
 bool completion_due(const App& app) {
   const SessionState& st = app.state;
-  return st.retrieval.print_mode == "D" ||
-         (st.retrieval.print_all_state == "2" && app.files.is_empty_record() && st.mode.empty());
+  return st.retrieval.print_mode == PrintMode::page_numbered ||
+         (st.retrieval.print_all_state == PrintAllState::page_numbered && app.files.is_empty_record() && st.mode.empty());
 }
 
 }  // namespace
@@ -20,7 +20,7 @@ Next display_commands(App& app) {
   SessionState& st = app.state;
   for (;;) {
     if (st.mode == "A") return {Op::print_question};  // each question of a print-all run
-    if (st.retrieval.print_all_state == "1") show_done_message(app);
+    if (st.retrieval.print_all_state == PrintAllState::begun) show_done_message(app);
     if (completion_due(app)) {
       show_completion_banner(app);
       continue;

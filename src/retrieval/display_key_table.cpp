@@ -13,13 +13,14 @@ namespace {
 Next start_print_all(SessionState& st) {
   st.retrieval.record_number = 1;
   st.record_counter = 0;
-  st.retrieval.print_all_state = "1";
+  st.retrieval.print_all_state = PrintAllState::begun;
   st.mode = "A";
   return {Op::scan_resume};
 }
 
 Next start_print_mode(App& app) {
-  app.state.retrieval.print_mode = app.state.mode = "P";
+  app.state.retrieval.print_mode = PrintMode::on;
+  app.state.mode = "P";
   show_print_mode_line(app);
   return {Op::print_question};
 }
@@ -48,10 +49,10 @@ Next move_next(RetrievalState& r) {
 std::optional<Next> act_on_display_key(App& app, const std::string& k) {
   SessionState& st = app.state;
   RetrievalState& r = st.retrieval;
-  if (k == "#" && r.print_mode.empty()) return number_the_page(app, number_page_after_print_all);
-  if (k == "#" && r.print_mode == "P") return number_the_page(app, number_page_in_print_mode);
+  if (k == "#" && r.print_mode == PrintMode::none) return number_the_page(app, number_page_after_print_all);
+  if (k == "#" && r.print_mode == PrintMode::on) return number_the_page(app, number_page_in_print_mode);
   if (is_letter_key(k, 'h')) return ask_for_help(r);
-  if (is_letter_key(k, 'a') && r.all_records == "1") {
+  if (is_letter_key(k, 'a') && r.all_records) {
     app.console.beep();
     st.mode = "";
     return std::nullopt;

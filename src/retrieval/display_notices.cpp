@@ -31,20 +31,21 @@ void show_completion_banner(App& app) {
   con.set_colour(kHiddenColour);
   con.locate(12, 73);
   con.line_input();  // what is typed is invisible and not used
-  app.state.retrieval.print_all_state = app.state.retrieval.print_mode = "";
+  app.state.retrieval.print_all_state = PrintAllState::none;
+  app.state.retrieval.print_mode = PrintMode::none;
   std::string blank(29, ' ');
   for (int row : {10, 11, 12}) con.print_at({row, kBannerCol}, kValueColour, blank);
 }
 
 void number_page_after_print_all(App& app) {
-  app.state.retrieval.print_all_state = "2";
+  app.state.retrieval.print_all_state = PrintAllState::page_numbered;
   blank_row_11(app, 27);  // erases the DONE message
   announce_page_numbered(app);
   blank_row_11(app, 27);
 }
 
 void number_page_in_print_mode(App& app) {
-  app.state.retrieval.print_mode = "D";
+  app.state.retrieval.print_mode = PrintMode::page_numbered;
   app.console.print_at({1, 1}, kCounterColour,
                        "                         ***** RETRIEVAL SCREEN *****"
                        "                           ");

@@ -25,7 +25,7 @@ bool blank_title(const std::string& t) { return t.find_first_not_of(' ') == std:
 void start_new_test(SessionState& st) {
   st.page.question_sheet.begin_test();
   st.answers.answer_sheet.current_section = st.answers.answer_sheet.section_type = "";
-  if (st.buffer.buffer_count.empty())
+  if (st.buffer.buffer_count == 0)
     st.answers.answer_sheet.number = 0;
   else
     st.buffer.new_test_pending = true;
@@ -66,7 +66,7 @@ void run_test_setup(App& app) {
     st.mode = "";
     con.set_colour(kDialogColour);
     con.locate(kTitleRow, 29, false, 3, 7);
-    const std::string& k = st.test.setup_key = con.poll_key();
+    const std::string k = con.poll_key();
     if (k.empty()) continue;
     if (is_letter_key(k, 'n')) {
       st.record_counter = 0;

@@ -23,7 +23,7 @@ void draw_position_line(App& app) {
   con.print_number(st.record_counter);
   con.set_colour(kCounterColour);
   con.locate(2, 44);
-  if (st.retrieval.all_records == "1") {
+  if (st.retrieval.all_records) {
     con.print_text("FOR ALL RECORDS");
   } else {
     con.print_text("FOR ", true);

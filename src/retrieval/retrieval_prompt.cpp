@@ -13,7 +13,7 @@ void read_typed_name(App& app) {
   TextConsole& con = app.console;
   SessionState& st = app.state;
   for (;;) {
-    st.retrieval.all_records = "";
+    st.retrieval.all_records = false;
     st.retrieval.saved_record_number = 0;
     show_image(app, "RETRIEVE.001");
     con.set_colour(kDialogColour);

@@ -21,7 +21,7 @@ std::string record_name(const App& app) {
 // no move to the previous question steps back).
 bool passes_over_other_names(const SessionState& st) {
   const RetrievalState& r = st.retrieval;
-  return r.all_records != "1" && r.search_key != kAllRecordsKey && !moves_previous(st.mode);
+  return !r.all_records && r.search_key != kAllRecordsKey && !moves_previous(st.mode);
 }
 
 Next not_found(App& app) {
@@ -51,12 +51,12 @@ Next scan(App& app, bool at_loop_top) {
   };
   ScanReads reads(app.files);  // read ahead in blocks for this run only
   for (;;) {
-    if (at_loop_top && r.search_key == kAllRecordsKey) r.all_records = "1";
+    if (at_loop_top && r.search_key == kAllRecordsKey) r.all_records = true;
     at_loop_top = false;
     run_step(app, [&] { reads.read_question(r.record_number); });
     const bool empty = app.files.is_empty_record();
     const std::string name = record_name(app);
-    if (!empty && name != r.search_key && r.all_records == "1") r.search_key = name;
+    if (!empty && name != r.search_key && r.all_records) r.search_key = name;
 
     if (name == r.search_key || back_to_shown) return show_question(app);
     if (empty && st.mode == "A") return end_print_all_run(st);
@@ -71,7 +71,7 @@ Next scan(App& app, bool at_loop_top) {
       go_back_to_shown();
     } else if (moves_previous(st.mode)) {
       r.record_number -= 1;
-    } else if (r.record_number >= kLastScannedRecord) {
+    } else if (r.record_number >= kLastRetrievalRecord) {
       r.record_number = kPastScanBound;
       if (st.mode == "A") return end_print_all_run(st);
       return show_question(app);  // with the record area as last read
@@ -81,7 +81,7 @@ Next scan(App& app, bool at_loop_top) {
       // Records of other names only ever lead here again: pass over them
       // in the blocks read ahead, up to the next one that matters.
       if (passes_over_other_names(st))
-        r.record_number = reads.next_empty_or_named(r.record_number, kLastScannedRecord, r.search_key);
+        r.record_number = reads.next_empty_or_named(r.record_number, kLastRetrievalRecord, r.search_key);
     }
   }
 }

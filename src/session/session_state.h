@@ -21,27 +21,31 @@ inline bool in_change_mode(const std::string& mode) { return mode == "c" || mode
 
 // The entry form's keys.
 struct EntryState {
-  std::string save_key;
   std::string help_key;
 };
+
+// Where a print-all run stands, for the display: begun (its DONE message
+// shows on the way back), or its page numbered (the completion banner is due
+// at the end of the questions).
+enum class PrintAllState { none, begun, page_numbered };
+// Print mode (key P): on, or its page numbered (the banner is due).
+enum class PrintMode { none, on, page_numbered };
 
 // The retrieval: the name asked for, the scan's place, the display commands.
 struct RetrievalState {
   std::string typed_name;
   std::string search_key;
-  std::string all_records;
+  bool all_records = false;  // the search key was "?": every question in turn
   int record_number = 0;
   int saved_record_number = 0;  // the record on display
-  std::string print_all_state;
-  std::string print_mode;
+  PrintAllState print_all_state = PrintAllState::none;
+  PrintMode print_mode = PrintMode::none;
 };
 
 // The test being printed: its set-up and page-length choice.
 struct TestState {
   std::string test_title;
   int page_length = 0;
-  std::string setup_key;
-  std::string page_length_key;
 };
 
 // The question page being printed, its page end and its copies.
@@ -51,14 +55,12 @@ struct PageState {
   Sheet question_sheet;
   int page_number = 0;
   int footer_line = 0;
-  int page_end_line = 0;
-  std::string copy_in_progress;
   int test_copies_printed = 0;
 };
 
 // The questions printed on the current page, for its copies and answers.
 struct PageBuffer {
-  std::string buffer_count;
+  int buffer_count = 0;  // the slots in use
   std::array<QuestionRecord, kPageBufferSlots + 1> slots{};  // slots[1..28]
   // A new test was begun in the middle of the page: the next question
   // stored marks its slot, so that copies and answer sheets begin the new
@@ -77,8 +79,6 @@ struct AnswerSheetState {
   Sheet answer_sheet;
   int first_answer_number = 0;
   int answer_copies_printed = 0;
-  std::string answer_sheet_choice;
-  std::string answer_copy_key;
 };
 
 struct SessionState {
@@ -96,9 +96,6 @@ struct SessionState {
   PageBuffer buffer;
   AnswerSheetState answers;
 
-  // Start-up and main menu keys.
-  std::string intro_key;
-  std::string menu_key;
   // Printer fault recovery.
   bool printer_recovery_in_force = false;
 };

@@ -25,7 +25,7 @@ std::string whole_bank(int fd, const char* where) {
 // records 1-9999 run out.
 std::vector<int> free_records(const std::string& bank, std::size_t wanted) {
   std::vector<int> numbers;
-  for (int n = 1; n <= kLastSearchedRecord && numbers.size() < wanted; ++n) {
+  for (int n = 1; n <= kLastNewQuestionRecord && numbers.size() < wanted; ++n) {
     const auto at = static_cast<std::size_t>(record_offset(n));
     if (at >= bank.size() || empty_record_head(bank.data() + at)) numbers.push_back(n);
   }

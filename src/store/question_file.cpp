@@ -95,9 +95,9 @@ int QuestionFile::find_free_record() {
   const char* where = "find_free_record TESTS.REC";
   area_read_from_ = 0;
   block_.resize(static_cast<std::size_t>(kRecordsPerBlock) * kRecordSize);
-  for (int first = 1; first <= kLastSearchedRecord; first += kRecordsPerBlock) {
+  for (int first = 1; first <= kLastNewQuestionRecord; first += kRecordsPerBlock) {
     read_at(fd_, block_.data(), block_.size(), record_offset(first), where);
-    for (int i = 0; i < kRecordsPerBlock && first + i <= kLastSearchedRecord; ++i) {
+    for (int i = 0; i < kRecordsPerBlock && first + i <= kLastNewQuestionRecord; ++i) {
       const char* at = block_.data() + static_cast<std::size_t>(i) * kRecordSize;
       if (empty_record_head(at)) {
         std::memcpy(area_.data(), at, kRecordSize);
@@ -105,7 +105,7 @@ int QuestionFile::find_free_record() {
       }
     }
   }
-  read_at(fd_, area_.data(), kRecordSize, record_offset(kLastSearchedRecord), where);
+  read_at(fd_, area_.data(), kRecordSize, record_offset(kLastNewQuestionRecord), where);
   return 0;
 }
 

@@ -22,7 +22,8 @@
 
 namespace testbank {
 
-inline constexpr int kLastSearchedRecord = 9999;
+// A new question goes into the first empty record of 1 to this one.
+inline constexpr int kLastNewQuestionRecord = 9999;
 
 class QuestionFile {
  public:

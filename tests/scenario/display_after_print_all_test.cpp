@@ -17,7 +17,7 @@ class AfterPrintAll : public ::testing::Test {
     s.run();
     ASSERT_EQ(s.text(14, 5, 2), "M2");
     SessionState& st = s.state();
-    st.retrieval.print_all_state = "1"s;
+    st.retrieval.print_all_state = PrintAllState::begun;
     st.retrieval.record_number = 3;
     st.mode.clear();
     s.app().files.read_question(3);

@@ -23,7 +23,7 @@ class DisplayBanner : public ::testing::Test {
 TEST_F(DisplayBanner, CompletionBannerReadsAnInvisibleLineAndIsErased) {
   // The page was numbered after a print-all run, and the scan stands on the
   // empty record that ended the run (a fresh record area is all zeros).
-  s.state().retrieval.print_all_state = "2"s;
+  s.state().retrieval.print_all_state = PrintAllState::page_numbered;
   s.type("abc").after(1).press("\r");
   s.run(Next{Op::display_commands});
 
@@ -44,35 +44,35 @@ TEST_F(DisplayBanner, CompletionBannerReadsAnInvisibleLineAndIsErased) {
   // Only 29 columns are blanked: the rest of the echo stays, red on red.
   EXPECT_EQ(s.text(12, 74, 2), "bc");
   EXPECT_EQ(s.screen().at(12, 74).attr, attribute_of(4, 4));
-  EXPECT_EQ(s.state().retrieval.print_all_state, "");
-  EXPECT_EQ(s.state().retrieval.print_mode, "");
+  EXPECT_EQ(s.state().retrieval.print_all_state, PrintAllState::none);
+  EXPECT_EQ(s.state().retrieval.print_mode, PrintMode::none);
   EXPECT_EQ(s.bells(), 0);
 }
 
 TEST_F(DisplayBanner, TextTypedIntoTheBannerWrapsOntoRow13) {
-  s.state().retrieval.print_mode = "D"s;
+  s.state().retrieval.print_mode = PrintMode::page_numbered;
   s.type("0123456789").press("\r");
   s.run(Next{Op::display_commands});
   ASSERT_NE(banner_frame(), nullptr);
   EXPECT_EQ(s.text(12, 74, 7), "1234567");
   EXPECT_EQ(s.text(13, 1, 2), "89");
   EXPECT_EQ(s.screen().at(13, 1).attr, attribute_of(4, 4));
-  EXPECT_EQ(s.state().retrieval.print_mode, "");
+  EXPECT_EQ(s.state().retrieval.print_mode, PrintMode::none);
 }
 
 TEST_F(DisplayBanner, NoBannerWhileTheScanStandsOnAQuestion) {
-  s.state().retrieval.print_all_state = "2"s;
+  s.state().retrieval.print_all_state = PrintAllState::page_numbered;
   s.app().files.open_question_file();
   s.app().files.read_question(1);
   s.type("x");
   s.run(Next{Op::display_commands});
   EXPECT_EQ(banner_frame(), nullptr);
-  EXPECT_EQ(s.state().retrieval.print_all_state, "2");
+  EXPECT_EQ(s.state().retrieval.print_all_state, PrintAllState::page_numbered);
   EXPECT_EQ(s.bells(), 1);
 }
 
 TEST_F(DisplayBanner, DoneMessageStaysWhileMovingBetweenQuestions) {
-  s.state().retrieval.print_all_state = "1"s;
+  s.state().retrieval.print_all_state = PrintAllState::begun;
   s.line("MATH").type("N").press(key::right);
   s.run(Next{Op::start_retrieval});
   EXPECT_EQ(s.text(14, 5, 2), "M2");

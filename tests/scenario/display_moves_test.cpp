@@ -93,7 +93,7 @@ TEST_F(DisplayMoves, AllRecordsStepsThroughEveryName) {
     t.run();
     EXPECT_EQ(t.text(14, 5, 2), "H1") << "[" << typed << "]";
     EXPECT_EQ(t.text(2, 44, 15), "FOR ALL RECORDS");
-    EXPECT_EQ(t.state().retrieval.all_records, "1");
+    EXPECT_TRUE(t.state().retrieval.all_records);
   }
   retrieve(s, "?").press(key::right).press(key::right).press(key::right);
   s.run();
@@ -123,7 +123,7 @@ TEST_F(DisplayMoves, PrintAllIsRefusedForAllRecords) {
     EXPECT_EQ(t.bells(), kIntroBells + 1) << k;
     EXPECT_EQ(image_shown(t), 'D');
     EXPECT_EQ(t.state().mode, "");
-    EXPECT_EQ(t.state().retrieval.print_all_state, "");
+    EXPECT_EQ(t.state().retrieval.print_all_state, PrintAllState::none);
     EXPECT_EQ(t.printed(), "");
   }
 }

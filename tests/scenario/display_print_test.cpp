@@ -47,8 +47,8 @@ TEST_F(DisplayPrint, NumberingThePageAfterPrintAllEndsWithTheBanner) {
   EXPECT_NE(frame_with(10, 45, " TEST COMPLETED! RETURN TO   "), nullptr);
   EXPECT_EQ(s.text(10, 45, 29), std::string(29, ' '));
   EXPECT_EQ(s.text(11, 5, 27), std::string(27, ' '));
-  EXPECT_EQ(s.state().retrieval.print_all_state, "");
-  EXPECT_EQ(s.state().retrieval.print_mode, "");
+  EXPECT_EQ(s.state().retrieval.print_all_state, PrintAllState::none);
+  EXPECT_EQ(s.state().retrieval.print_mode, PrintMode::none);
 }
 
 TEST_F(DisplayPrint, NumberingThePageInPrintModeRestoresTheTitleLine) {
@@ -63,7 +63,7 @@ TEST_F(DisplayPrint, NumberingThePageInPrintModeRestoresTheTitleLine) {
   EXPECT_NE(frame_with(10, 45, " TEST COMPLETED! RETURN TO   "), nullptr);
   EXPECT_NE(s.printed().find(" 1  __ M1"), std::string::npos);
   EXPECT_NE(s.printed().find("QUESTIONS  -  PAGE # 1 OF TEST - "), std::string::npos);
-  EXPECT_EQ(s.state().retrieval.print_mode, "");
+  EXPECT_EQ(s.state().retrieval.print_mode, PrintMode::none);
 }
 
 // "THE PAGE IS NUMBERED!" is erased by 27 spaces after a print-all run (the
@@ -96,7 +96,7 @@ TEST_F(DisplayPrint, PrintModeWritesItsInstructionLineOnRowOne) {
     EXPECT_EQ(t.row(1), "   TO END YOUR TEST & NUMBER THE PAGE, PRESS SHIFT & 3, AND FOLLOW THE PROMPTS! ") << k;
     EXPECT_EQ(t.screen().at(1, 1).attr, attribute_of(15, 4)) << k;
     EXPECT_EQ(t.screen().at(1, 80).attr, attribute_of(15, 4)) << k;
-    EXPECT_EQ(t.state().retrieval.print_mode, "P") << k;
+    EXPECT_EQ(t.state().retrieval.print_mode, PrintMode::on) << k;
     EXPECT_EQ(t.state().mode, "") << k;
   }
 }
@@ -106,7 +106,7 @@ TEST_F(DisplayPrint, PrintModeLineGoesWithTheNextQuestionShown) {
   s.run();
   EXPECT_EQ(s.text(14, 5, 2), "M2");
   EXPECT_EQ(s.text(1, 1, 3), "DDD");
-  EXPECT_EQ(s.state().retrieval.print_mode, "P");
+  EXPECT_EQ(s.state().retrieval.print_mode, PrintMode::on);
   EXPECT_NE(s.printed().find(" 1  __ M1"), std::string::npos);
   EXPECT_EQ(s.printed().find("M2"), std::string::npos);
 }

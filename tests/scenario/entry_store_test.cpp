@@ -20,11 +20,11 @@ void type_question(EntryScenario& s, const TypedQuestion& q) {
 
 TEST(EntryStore, AFullFileStoresNothingAndAsksAgain) {
   EntryScenario s;
-  s.write_file("TESTS.REC", bank(kLastSearchedRecord));
+  s.write_file("TESTS.REC", bank(kLastNewQuestionRecord));
   type_question(s, true_false_question());
   s.key("S");
   s.run();
-  EXPECT_EQ(s.rec(), bank(kLastSearchedRecord)) << "no stored question is written over";
+  EXPECT_EQ(s.rec(), bank(kLastNewQuestionRecord)) << "no stored question is written over";
   EXPECT_TRUE(s.showed_in(10, 24, "  SAVING  ", 31, 4));
   EXPECT_TRUE(s.showed_in(11, 24, " FILE FULL ", 31, 4));
   EXPECT_FALSE(s.showed(11, 24, "  SAVED   "));
@@ -40,7 +40,7 @@ TEST(EntryStore, AFullFileStoresNothingAndAsksAgain) {
 }
 
 TEST(EntryStore, TheFirstEmptyRecordAfterAFullFileStillTakesTheQuestion) {
-  std::string b = bank(kLastSearchedRecord);
+  std::string b = bank(kLastNewQuestionRecord);
   b.replace(size_t(9998) * 354, 4, std::string(4, '\0'));  // record 9999 empty
   EntryScenario s;
   s.write_file("TESTS.REC", b);

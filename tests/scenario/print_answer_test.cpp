@@ -60,9 +60,8 @@ TEST(AnswerSheet, SheetOfEveryKindAndAFurtherCopy) {
   EXPECT_EQ(s.fg(11, 5), 1);
 
   SessionState& st = s.state();
-  EXPECT_EQ(st.answers.answer_sheet_choice, "N");
   EXPECT_EQ(st.answers.answer_copies_printed, 0);
-  EXPECT_EQ(st.buffer.buffer_count, "");
+  EXPECT_EQ(st.buffer.buffer_count, 0);
   EXPECT_EQ(st.answers.answer_sheet.number, 0);
   EXPECT_EQ(st.buffer.slots[1].database_name, "");
 }
@@ -140,7 +139,7 @@ TEST(AnswerSheet, SheetLongerThanItsPageStillGetsOneFooter) {
   EXPECT_EQ(slice(sheet, 91, 4),
             (std::vector<std::string>{"", "              ANSWERS FOR PAGE # 1  OF TEST - QUIZ 1", "", ""}));
   EXPECT_EQ(std::count(sheet.begin(), sheet.end(), sheet[92]), 1);
-  EXPECT_EQ(s.state().buffer.buffer_count, "");
+  EXPECT_EQ(s.state().buffer.buffer_count, 0);
 }
 
 TEST(AnswerSheet, WrongKeysAtThePrompts) {

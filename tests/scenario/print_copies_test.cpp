@@ -54,7 +54,6 @@ TEST(TestCopies, CopiesRepeatThePageWithItsPageNumberAndCountInThePrompt) {
   EXPECT_TRUE(showed_in_colour(s, 10, 40, std::string(41, ' '), 15, 1));
   EXPECT_TRUE(showed_in_colour(s, 11, 5, std::string(27, ' '), 1, 1));
   EXPECT_EQ(s.state().page.test_copies_printed, 0);
-  EXPECT_EQ(s.state().page.copy_in_progress, "N");
 
   // The next page's prompt counts from 1 again and its footer has the next number.
   s.type("YNN");

@@ -82,7 +82,7 @@ TEST(PageEnd, PageWhoseCountPassedTheFooterLineStillGetsItsFooter) {
     EXPECT_EQ(slice(lines, c.lines, 4), (std::vector<std::string>{"", footer(1), "", ""}));
     EXPECT_EQ(st.page.page_number, 1);
     EXPECT_EQ(st.page.question_sheet.line_count, 0);
-    EXPECT_EQ(st.buffer.buffer_count, "") << "the page's buffer was emptied";
+    EXPECT_EQ(st.buffer.buffer_count, 0) << "the page's buffer was emptied";
     EXPECT_EQ(s.bells(), 2) << "the copies and the answer-sheet prompts were offered";
   }
 }

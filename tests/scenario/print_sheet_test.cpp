@@ -124,7 +124,7 @@ TEST(QuestionSheet, KindOtherThanTheThreePrintsOnlyBlankLinesAndIsKept) {
   EXPECT_EQ(s.printed().substr(before.size()), "\r\n\r\n");
   EXPECT_EQ(s.state().page.question_sheet.line_count, 11);
   EXPECT_EQ(s.state().page.question_sheet.current_section, "1");
-  EXPECT_EQ(s.state().buffer.buffer_count, "2");
+  EXPECT_EQ(s.state().buffer.buffer_count, 2);
   EXPECT_EQ(s.state().page.question_sheet.number, 1) << "the change of section restarted the numbering";
 }
 
@@ -145,7 +145,6 @@ TEST(QuestionSheet, PageClosedByPrintingAt54And48Lines) {
     EXPECT_EQ(next, Next{Op::display_commands});
     EXPECT_EQ(s.state().page.question_sheet.line_count, 0);
     EXPECT_EQ(s.state().page.footer_line, length + 8);
-    EXPECT_EQ(s.state().page.page_end_line, length + 11);
     std::vector<std::string> lines = lines_of(s.printed());
     ASSERT_EQ(lines.size(), static_cast<size_t>(length + 12));
     EXPECT_EQ(lines[length + 9], "                   QUESTIONS  -  PAGE # 1 OF TEST - QUIZ 1");

@@ -125,7 +125,7 @@ void mid_test_state(SessionState& st) {
   st.page.question_sheet.number = 5;
   st.page.page_number = 3;
   st.answers.answer_sheet.number = 7;
-  st.buffer.buffer_count = "2";
+  st.buffer.buffer_count = 2;
   st.page.question_sheet.current_section = "1";
   st.page.question_sheet.section_type = "1";
   st.answers.answer_sheet.current_section = "2";
@@ -152,7 +152,7 @@ TEST_F(TestSetup, YStartsANewTestAndKeepsThePageSetUp) {
   EXPECT_EQ(st.page.page_number, 0);
   // The open page keeps its questions for its copies and answer sheet.
   EXPECT_EQ(st.answers.answer_sheet.number, 7);
-  EXPECT_EQ(st.buffer.buffer_count, "2");
+  EXPECT_EQ(st.buffer.buffer_count, 2);
   EXPECT_TRUE(st.buffer.new_test_pending);
   EXPECT_EQ(st.page.question_sheet.current_section, "");
   EXPECT_EQ(st.page.question_sheet.section_type, "");
@@ -178,7 +178,7 @@ TEST_F(TestSetup, NKeepsTheTestAndRestartsTheCounter) {
   EXPECT_EQ(st.page.question_sheet.number, 5);
   EXPECT_EQ(st.page.page_number, 3);
   EXPECT_EQ(st.answers.answer_sheet.number, 7);
-  EXPECT_EQ(st.buffer.buffer_count, "2");
+  EXPECT_EQ(st.buffer.buffer_count, 2);
   EXPECT_EQ(st.page.question_sheet.section_type, "1");
   EXPECT_EQ(st.answers.answer_sheet.section_type, "Y");
   EXPECT_EQ(st.test.test_title, "OLD");

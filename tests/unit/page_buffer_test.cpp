@@ -23,18 +23,17 @@ QuestionRecord numbered_question(int n) {
 
 TEST(PageBuffer, SlotChosenFromTheCount) {
   struct Case {
-    const char* count;
+    int count;
     int slot;
   };
-  const Case cases[] = {{"", 1},   {"1", 2},  {"2", 3},  {"27", 28}, {"28", 1},
-                        {"29", 1}, {"05", 1}, {" 3", 1}, {"X", 1}};
+  const Case cases[] = {{0, 1}, {1, 2}, {2, 3}, {27, 28}, {28, 1}, {29, 1}};
   for (const Case& c : cases) {
     SessionState st;
     st.buffer.buffer_count = c.count;
     st.question = numbered_question(c.slot);
     buffer_question(st);
-    EXPECT_EQ(st.buffer.buffer_count, std::to_string(c.slot)) << "count '" << c.count << "'";
-    EXPECT_EQ(st.buffer.slots[static_cast<size_t>(c.slot)], st.question) << "count '" << c.count << "'";
+    EXPECT_EQ(st.buffer.buffer_count, c.slot) << "count " << c.count;
+    EXPECT_EQ(st.buffer.slots[static_cast<size_t>(c.slot)], st.question) << "count " << c.count;
   }
 }
 
@@ -44,7 +43,7 @@ TEST(PageBuffer, SlotsFillInTurnAndThe29thGoesToSlot1) {
   for (int n = 1; n <= 29; ++n) {
     st.question = numbered_question(n);
     buffer_question(st);
-    EXPECT_EQ(st.buffer.buffer_count, std::to_string(n == 29 ? 1 : n));
+    EXPECT_EQ(st.buffer.buffer_count, n == 29 ? 1 : n);
     st.page.question_sheet.number = 100;
   }
   EXPECT_EQ(st.answers.answer_sheet.number, 7) << "set by the first store only";
@@ -73,7 +72,7 @@ TEST(PageBuffer, ClearEmptiesTheFirstFieldOfEverySlot) {
   }
   st.buffer.work_slot = numbered_question(5);
   clear_page_buffer(st);
-  EXPECT_EQ(st.buffer.buffer_count, "");
+  EXPECT_EQ(st.buffer.buffer_count, 0);
   EXPECT_EQ(st.answers.answer_sheet.number, 0);
   EXPECT_EQ(st.buffer.work_slot.database_name, "");
   for (int n = 1; n <= 28; ++n) {

@@ -165,7 +165,7 @@ TEST_F(QuestionFileTest, EmptyTestReadsTheFirstFourBytesAsASingleFloat) {
 
 // The search by blocks against one read_question per record.
 int free_record_one_by_one(QuestionFile& f) {
-  for (int n = 1; n <= kLastSearchedRecord; ++n) {
+  for (int n = 1; n <= kLastNewQuestionRecord; ++n) {
     f.read_question(n);
     if (f.is_empty_record()) return n;
   }
@@ -323,7 +323,7 @@ TEST_F(QuestionFileTest, AnUnfinishedWriteIsPutRightWhenTheFileIsOpened) {
 }
 
 TEST_F(QuestionFileTest, AFullFileStoresNothingAndChangesNoByte) {
-  write_bytes(bank(kLastSearchedRecord));
+  write_bytes(bank(kLastNewQuestionRecord));
   const std::string before = bytes();
   QuestionFile f(dir);
   f.open_question_file();
