@@ -153,8 +153,7 @@ std::vector<PlannedQuestion> plan_import(const std::vector<ImportItem>& items,
   int ordinal = 0;
   auto skip_description = [&](const std::string& reason) {
     if (!description) return;
-    PlannedQuestion p{description->line, 0, description->title, std::nullopt, reason, true, {}};
-    plan.push_back(p);
+    plan.push_back({description->line, 0, description->title, nullptr, reason, true, {}});
     description = nullptr;
   };
   for (const auto& item : items) {
@@ -168,7 +167,7 @@ std::vector<PlannedQuestion> plan_import(const std::vector<ImportItem>& items,
       description = &item;
       continue;
     }
-    PlannedQuestion p{item.line, ++ordinal, item.title, std::nullopt, item.refusal, false, item.warnings};
+    PlannedQuestion p{item.line, ++ordinal, item.title, nullptr, item.refusal, false, item.warnings};
     std::u32string data_line = description ? description->text : std::u32string();
     if (description) p.warnings.insert(p.warnings.begin(), description->warnings.begin(), description->warnings.end());
     description = nullptr;
@@ -188,9 +187,9 @@ std::vector<PlannedQuestion> plan_import(const std::vector<ImportItem>& items,
         fit.refusal = refusal_text::name_reads_as_empty_record();
       if (!fit.refusal.empty()) p.refusal = fit.refusal;
       else if (++fitting > most_records) p.refusal = refusal_text::bank_full();
-      else p.record = decode_record(encode_record(r));
+      else p.record = std::make_unique<QuestionRecord>(decode_record(encode_record(r)));
     }
-    plan.push_back(p);
+    plan.push_back(std::move(p));
   }
   skip_description(refusal_text::description_at_end());
   return plan;

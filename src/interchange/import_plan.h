@@ -3,6 +3,7 @@
 // description gives the data line of the question after it, the category the
 // data base name, and every text must fit its field in code page 437.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,7 +17,9 @@ struct PlannedQuestion {
   int line = 0;
   int ordinal = 0;                      // question N of the file
   std::string title;                    // its name in the file
-  std::optional<QuestionRecord> record; // what is stored, when it fits
+  // What is stored, when it fits: held apart, for most planned questions of
+  // a large file have none.
+  std::unique_ptr<QuestionRecord> record;
   std::string refusal;                  // why not, when it does not
   bool skipped = false;                 // a description with no question after it
   std::vector<std::string> warnings;

@@ -204,7 +204,10 @@ TEST(GiftImport, EveryKindOfLineEndEndsALine) {
     auto plan = plan_gift(file);
     ASSERT_EQ(plan.size(), 2u);
     for (size_t i = 0; i < plan.size(); ++i) {
-      EXPECT_EQ(plan[i].record, expected[i].record);
+      ASSERT_EQ(plan[i].record != nullptr, expected[i].record != nullptr);
+      if (plan[i].record) {
+        EXPECT_EQ(*plan[i].record, *expected[i].record);
+      }
       EXPECT_EQ(plan[i].line, expected[i].line);
     }
   }

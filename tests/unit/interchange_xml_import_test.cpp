@@ -140,7 +140,7 @@ TEST(XmlImport, EveryRefusalNamesItsReasonAtTheElementsLine) {
     SCOPED_TRACE(cases[i].second);
     EXPECT_EQ(plan[i].line, 4 + static_cast<int>(i));
     EXPECT_EQ(plan[i].refusal, cases[i].second);
-    EXPECT_EQ(plan[i].record.has_value(), cases[i].second.empty());
+    EXPECT_EQ(plan[i].record != nullptr, cases[i].second.empty());
   }
 }
 
