@@ -468,3 +468,19 @@ TEST(PrintVersions, AllVersionsArePagesOfOnePdf) {
   EXPECT_EQ(printed.back().what, "KEY");
   EXPECT_EQ(printed.back().version, "C");
 }
+
+// A multiple choice that would open its section at the foot of a page is
+// refused in every version where it happens, each report naming its version.
+TEST(PrintVersions, ATooLongQuestionIsReportedInItsVersion) {
+  std::vector<QuestionRecord> bank;
+  for (int i = 1; i <= 16; ++i) bank.push_back(true_false("Q" + std::to_string(i) + " TF"));
+  bank.push_back(multiple_choice("Q17 LATE", "", "A", "B", "C", "A"));
+  const Printed run = print_with(bank, {{"MATH"}, "LONG", 54, 0, false, 0, "", ""}, {{}, 2, 3, false});
+  EXPECT_EQ(run.outcome.refused_too_long, 2);
+  for (const char* version : {"A", "B"})
+    EXPECT_NE(run.report.find("Q17 LATE - page 1 ends before it; it opens page 2 of version " +
+                              std::string(version) + "\n"),
+              std::string::npos)
+        << run.report;
+  EXPECT_EQ(run.outcome.pages, 4);
+}
