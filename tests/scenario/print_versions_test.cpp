@@ -441,7 +441,7 @@ TEST(PrintVersions, TheKeyFile) {
 }
 
 // Every version's pages, answer sheets and key pages are pages of the one
-// PDF, in the order the file destination gets them.
+// PDF, with the lines the file destination gets.
 TEST(PrintVersions, AllVersionsArePagesOfOnePdf) {
   const std::vector<QuestionRecord> bank = random_bank(8, 30);
   PrintRequest r{{"MATH"}, "PDF", 54, 0, true, 0, "", "a4"};
@@ -459,12 +459,7 @@ TEST(PrintVersions, AllVersionsArePagesOfOnePdf) {
   for (const Page& p : printed) grids.push_back(static_cast<int>(p.lines.size()));
   const std::vector<test::Page> shown = test::text_on_grid(file, *paper_by_name("a4"), grids);
   ASSERT_EQ(shown.size(), printed.size());
-  // Each PDF page is its printed page: the same footer, on the same line.
-  for (size_t p = 0; p < printed.size(); ++p) {
-    const size_t footer = printed[p].lines.size() - 3;
-    ASSERT_GT(shown[p].size(), footer);
-    EXPECT_EQ(shown[p][footer], trimmed(test::as_utf8(printed[p].lines)[footer])) << "page " << p + 1;
-  }
+  for (size_t p = 0; p < printed.size(); ++p) EXPECT_EQ(shown[p], test::as_utf8(printed[p].lines)) << "page " << p + 1;
   EXPECT_EQ(printed.back().what, "KEY");
   EXPECT_EQ(printed.back().version, "C");
 }
