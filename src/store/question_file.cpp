@@ -82,12 +82,6 @@ void QuestionFile::read_question(int n) {
 
 bool QuestionFile::is_empty_record() const { return empty_record_head(area_.data()); }
 
-void QuestionFile::write_question(int n, const QuestionRecord& record) {
-  area_read_from_ = 0;
-  area_ = encode_record(record);
-  write_all_at(fd_, area_.data(), kRecordSize, record_offset(n), kStoreWhere);
-}
-
 // Reads the records in blocks, then leaves the record area holding the last
 // record looked at, exactly as reading them one by one would. The caller
 // holds the exclusive lock.

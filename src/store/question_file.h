@@ -45,8 +45,6 @@ class QuestionFile {
   void read_question(int n);
   // The record area's first four bytes, as a single-precision number, are zero.
   bool is_empty_record() const;
-  // Places the fields, space-filled to their widths, and writes record n.
-  void write_question(int n, const QuestionRecord& record);
   // First empty record among 1-9999; 0 when all of them hold questions.
   int find_free_record();
   // Stores a new question in the first free record, under an exclusive lock,

@@ -312,7 +312,12 @@ TEST_F(StoreFaults, ADiskFullOverAHoleLeavesTheRecordAsItWas) {
     QuestionFile f(mnt);
     f.open_question_file();
     for (int i = 1; i <= 11; ++i) f.store_new_question(full_question("OLD", i));  // record 12 crosses 4096
-    f.write_question(30, full_question("FAR", 30));                             // records 12-29: a hole
+  }
+  {  // record 30 written past the end: records 12-29 are a hole
+    std::fstream rec(mnt / "TESTS.REC", std::ios::in | std::ios::out | std::ios::binary);
+    const RecordBytes far = encode_record(full_question("FAR", 30));
+    rec.seekp(29 * kRecordSize);
+    rec.write(far.data(), kRecordSize);
   }
   {
     std::ofstream fill(mnt / "FILLER", std::ios::binary);

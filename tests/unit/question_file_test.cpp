@@ -109,9 +109,9 @@ TEST_F(QuestionFileTest, StoredQuestionsOfEachKindHaveTheirFieldsAtTheirOffsets)
   };
   QuestionFile f(dir);
   f.open_question_file();
-  f.write_question(1, tf);
-  f.write_question(2, mc);
-  f.write_question(3, fb);
+  f.store_new_question(tf);
+  f.store_new_question(mc);
+  f.store_new_question(fb);
   EXPECT_EQ(bytes(), expected[0] + expected[1] + expected[2]);
 
   f.read_question(2);
