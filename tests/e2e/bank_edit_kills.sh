@@ -36,7 +36,9 @@ trial() {  # BANK-MAKER COMMAND...
   for call in $calls; do
     for ((n = 1; n < 200; n++)); do
       rm -rf "$dir/b"; mkdir "$dir/b"; $make >"$dir/b/TESTS.REC"
-      (strace -f -qq -o /dev/null -e trace="$call" -e inject="$call":signal=KILL:when="$n" \
+      # (The leak checker of a sanitized build cannot run under strace.)
+      (ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
+       strace -f -qq -o /dev/null -e trace="$call" -e inject="$call":signal=KILL:when="$n" \
         "$bin" -C "$dir/b" "$@" >/dev/null 2>&1; exit $?) 2>/dev/null
       status=$?
       "$bin" -C "$dir/b" list >/dev/null || fail "$*: list after a kill at $call #$n"
@@ -58,7 +60,8 @@ trial holes check --repair
 # check --repair undoes the change (the bank as before) and says so.
 for ((n = 1; n < 20; n++)); do
   rm -rf "$dir/b"; mkdir "$dir/b"; plain >"$dir/b/TESTS.REC"
-  (strace -f -qq -o /dev/null -e trace=pwrite64 -e inject=pwrite64:signal=KILL:when="$n" \
+  (ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
+   strace -f -qq -o /dev/null -e trace=pwrite64 -e inject=pwrite64:signal=KILL:when="$n" \
     "$bin" -C "$dir/b" delete 1 >/dev/null 2>&1; exit $?) 2>/dev/null
   [ -e "$dir/b/TESTS.JNL" ] && break
 done

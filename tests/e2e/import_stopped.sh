@@ -22,6 +22,8 @@ before="$(md5sum <TESTS.REC)"
 # fdatasync: the first is the journal's).
 for sig in INT:130 TERM:143 HUP:129 KILL:137; do
   name="${sig%%:*}" status="${sig##*:}"
+  # (The leak checker of a sanitized build cannot run under strace.)
+  ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
   strace -f -qq -o /dev/null -e trace=fdatasync -e "inject=fdatasync:signal=$name:when=2" \
     "$bin" import --name CUT many.gift 2>err.txt
   got=$?
