@@ -7,8 +7,11 @@
 #include <sstream>
 
 #include "app/dispatcher.h"
+#include "support/files.h"
 
 namespace testbank::testing {
+
+using testbank::test::read_file;
 
 namespace {
 
@@ -60,13 +63,6 @@ class RecordingPort : public PrinterPort {
  private:
   std::shared_ptr<PortLog> log_;
 };
-
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 }  // namespace
 

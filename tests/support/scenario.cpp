@@ -1,5 +1,7 @@
 #include "support/scenario.h"
 
+#include "support/files.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -10,18 +12,10 @@ namespace testbank::testing {
 
 std::filesystem::path built_screens_dir() { return TESTBANK_TEST_SCREENS; }
 
-namespace {
-std::filesystem::path make_temp_dir() {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "testbank-XXXXXX").string();
-  if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-  return tmpl;
-}
-}  // namespace
-
 Scenario::Scenario() : Scenario(nullptr) {}
 
 Scenario::Scenario(std::unique_ptr<PrinterPort> printer_port)
-    : dir_(make_temp_dir()), console_(device_) {
+    : dir_(test::make_temp_dir()), console_(device_) {
   if (!printer_port) printer_port = make_printer_port("", dir_);
   app_ = std::make_unique<App>(console_, ImageLibrary(dir_, {built_screens_dir()}), dir_,
                                std::move(printer_port));

@@ -14,24 +14,14 @@
 
 #include "base/runtime_failure.h"
 #include "store/question_file.h"
+#include "support/files.h"
 
 using namespace testbank;
+using testbank::test::make_temp_dir;
+using testbank::test::read_file;
 using namespace std::chrono_literals;
 
 namespace {
-
-std::filesystem::path make_temp_dir() {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "bank-edit-XXXXXX").string();
-  if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp");
-  return tmpl;
-}
-
-std::string read_file(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 QuestionRecord question(const std::string& name) {
   QuestionRecord q;
@@ -71,7 +61,7 @@ std::optional<RangeEdit> append_many(std::string_view bank) {  // 40 new records
 
 class BankEdit : public ::testing::Test {
  protected:
-  void SetUp() override { dir = make_temp_dir(); }
+  void SetUp() override { dir = make_temp_dir("bank-edit"); }
   void TearDown() override { std::filesystem::remove_all(dir); }
   std::filesystem::path rec() const { return dir / "TESTS.REC"; }
   void write_bank(const std::string& b) const { std::ofstream(rec(), std::ios::binary) << b; }

@@ -15,18 +15,14 @@
 
 #include "store/file_io.h"
 #include "store/question_file.h"
+#include "support/files.h"
 
 using namespace testbank;
+using testbank::test::make_temp_dir;
+using testbank::test::read_file;
 using namespace std::chrono_literals;
 
 namespace {
-
-std::string read_file(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 QuestionRecord question(const std::string& name) {
   QuestionRecord q;

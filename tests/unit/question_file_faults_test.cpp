@@ -23,27 +23,13 @@
 #include "base/runtime_failure.h"
 #include "support/stop_at_write.h"
 #include "store/question_file.h"
+#include "support/files.h"
 
 using namespace testbank;
+using testbank::test::make_temp_dir;
+using testbank::test::read_file;
 
 namespace {
-
-// In memory where there is a tmpfs: no sync waits on a disk, so the writers
-// and readers race as closely as the machine allows.
-std::filesystem::path make_temp_dir(const char* stem) {
-  std::filesystem::path base = std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
-                                                                          : std::filesystem::temp_directory_path();
-  std::string tmpl = (base / stem).string() + "-XXXXXX";
-  if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp");
-  return tmpl;
-}
-
-std::string read_file(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 // A question whose every field is filled, so that a record cut anywhere
 // differs from the whole one.
@@ -90,7 +76,7 @@ std::vector<std::string> read_lines(int fd) {
 
 class StoreFaults : public ::testing::Test {
  protected:
-  void SetUp() override { dir = make_temp_dir("store-faults"); }
+  void SetUp() override { dir = make_temp_dir("store-faults", /*in_memory=*/true); }
   void TearDown() override { std::filesystem::remove_all(dir); }
   std::filesystem::path rec() const { return dir / "TESTS.REC"; }
   void write_bank(int n) const {

@@ -14,17 +14,13 @@
 #include "support/stop_at_write.h"
 #include "store/question_file.h"
 #include "store/undo_journal.h"
+#include "support/files.h"
 
 using namespace testbank;
+using testbank::test::make_temp_dir;
+using testbank::test::read_file;
 
 namespace {
-
-std::string read_file(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 QuestionRecord question(const std::string& name) {
   QuestionRecord q;
