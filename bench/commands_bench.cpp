@@ -7,7 +7,8 @@
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <stdlib.h>
-#include <sys/resource.h>
+#include <signal.h>
+#include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "harness/long_use.h"
+
 extern char** environ;
 
 namespace {
@@ -29,7 +32,6 @@ using Clock = std::chrono::steady_clock;
 
 struct Run {
   double seconds = 0;
-  long peak_kb = 0;  // the child's peak resident memory
   int status = -1;
 };
 
@@ -48,22 +50,61 @@ Run run(const std::vector<std::string>& argv, const fs::path& dir, const std::st
   auto t0 = Clock::now();
   pid_t pid = 0;
   if (posix_spawn(&pid, args[0], &files, nullptr, args.data(), environ) == 0) {
-    rusage usage{};
     int status = 0;
-    ::wait4(pid, &status, 0, &usage);
+    ::waitpid(pid, &status, 0);
     result.seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-    result.peak_kb = usage.ru_maxrss;
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   posix_spawn_file_actions_destroy(&files);
   return result;
 }
 
+// The program's own peak resident memory, read from /proc as it exits
+// (stopped there by ptrace). wait4's ru_maxrss would also count the memory
+// of the process before its exec: here, the benchmark's. 0 when it cannot
+// be traced.
+long peak_kb_of(const std::vector<std::string>& argv, const fs::path& dir, const std::string& output) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = ::fork();
+  if (pid < 0) return 0;
+  if (pid == 0) {
+    ::dup2(::open("/dev/null", O_RDONLY), 0);
+    ::dup2(::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+    ::dup2(::open("/dev/null", O_WRONLY), 2);
+    if (::chdir(dir.c_str()) != 0) ::_exit(127);
+    ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    ::raise(SIGSTOP);
+    ::execv(args[0], args.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  long peak = 0;
+  if (::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACEEXIT | PTRACE_O_TRACEEXEC) != 0) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return 0;
+  }
+  ::ptrace(PTRACE_CONT, pid, nullptr, nullptr);
+  while (::waitpid(pid, &status, 0) == pid && WIFSTOPPED(status)) {
+    int signal = WSTOPSIG(status);
+    if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+      peak = testbank::testing::peak_memory_kb("/proc/" + std::to_string(pid) + "/status");
+      signal = 0;
+    } else if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXEC << 8))) {
+      signal = 0;
+    }
+    ::ptrace(PTRACE_CONT, pid, nullptr, signal);
+  }
+  return peak;
+}
+
 // Times argv over the iterations; a non-zero exit (other than `partial`,
 // exit 3, allowed for print) is an error.
 void time_runs(benchmark::State& state, const std::vector<std::string>& argv, const fs::path& dir,
                const std::string& output = "/dev/null") {
-  long peak = 0;
   for (auto _ : state) {
     Run r = run(argv, dir, output);
     if (r.status != 0 && r.status != 3) {
@@ -71,9 +112,8 @@ void time_runs(benchmark::State& state, const std::vector<std::string>& argv, co
       return;
     }
     state.SetIterationTime(r.seconds);
-    peak = std::max(peak, r.peak_kb);
   }
-  state.counters["peak_kb"] = static_cast<double>(peak);
+  if (long peak = peak_kb_of(argv, dir, output)) state.counters["peak_kb"] = static_cast<double>(peak);
 }
 
 bool installed(const std::string& path) { return ::access(path.c_str(), X_OK) == 0; }
@@ -194,15 +234,15 @@ void BM_ImportGift16MegabytesPeak(benchmark::State& state) {
     for (int i = 1; gift.tellp() < (16 << 20); ++i)
       gift << "::Q" << i << "::Question number " << i << " of the bench, is it true? {T}\n\n";
   }
-  long peak = 0;
   for (auto _ : state) {
     fs::remove(dir / "TESTS.REC");
     Run r = run({TESTBANK_BENCH_BINARY, "import", "big.gift"}, dir);
     if (r.status != 0 && r.status != 3) return state.SkipWithError("the import failed");
     state.SetIterationTime(r.seconds);
-    peak = std::max(peak, r.peak_kb);
   }
-  state.counters["peak_kb"] = static_cast<double>(peak);
+  fs::remove(dir / "TESTS.REC");
+  state.counters["peak_kb"] =
+      static_cast<double>(peak_kb_of({TESTBANK_BENCH_BINARY, "import", "big.gift"}, dir, "/dev/null"));
   state.counters["file_kb"] = static_cast<double>(fs::file_size(dir / "big.gift") / 1024);
   fs::remove_all(dir);
 }
