@@ -3,6 +3,7 @@
 # record is cut short: afterwards the screens retrieve every question, in
 # its order, and check finds the bank sound.
 source "$(dirname "$0")/lib/tmux.bash" "$1"
+source "$(dirname "$0")/lib/screens.bash"
 tb() { "$TESTBANK_BIN" -C "$WORKDIR" "$@"; }
 question() { printf '%-10s%-4s%-72s%-72s%-72s%-60s%-4s%-60s' BANK 1 "" "QUESTION $1 FIRST LINE" "" "" T ""; }
 empty() { head -c 354 /dev/zero; }
@@ -22,16 +23,7 @@ $out"
 [ "$(stat -c %s "$WORKDIR/TESTS.REC")" = $((5 * 354)) ] || fail "the repaired bank is not 5 whole records"
 
 # The screens: retrieve all (?) and step through with the Right arrow.
-start_testbank
-pass_intro
-wait_for "ENTER QUESTIONS"
-send 2
-wait_for "DATA BASE NAME"
-send -l "?"; send Enter
-wait_for "NEW TEST"
-send Y
-send -l "T"; send Enter
-wait_for "FOR ALL RECORDS"
+retrieve_all
 send 1
 for k in 1 2 3 4 5; do
   wait_for "QUESTION $k FIRST LINE"

@@ -22,16 +22,7 @@ record() {
 # set the window title, in every field: drawn as glyphs, printed as stored.
 nasty=$'\e[2J\e]0;OWNED\a\x01\x7f\xff'
 LC_ALL=C record "X${nasty}" "$nasty" >"$WORKDIR/TESTS.REC"
-start_testbank
-pass_intro
-wait_for "ENTER QUESTIONS"
-send 2
-wait_for "DATA BASE NAME"
-send -l "?"; send Enter
-wait_for "NEW TEST"
-send Y
-send -l "T"; send Enter
-wait_for "FOR ALL RECORDS"
+retrieve_all
 screen_text | grep -qF "←[2J←]0;OWNED" || fail "the escape sequence is not drawn as glyphs"
 [ "$(tm display -p -t testbank '#{pane_title}')" != OWNED ] || fail "a record set the window title"
 send P

@@ -24,4 +24,17 @@ std::string read_file(const std::filesystem::path& path) {
   return ss.str();
 }
 
+FileSizeLimit::FileSizeLimit(rlim_t bytes) {
+  ::getrlimit(RLIMIT_FSIZE, &old_);
+  old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit = old_;
+  limit.rlim_cur = bytes;
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+  ::setrlimit(RLIMIT_FSIZE, &old_);
+  std::signal(SIGXFSZ, old_handler_);
+}
+
 }  // namespace testbank::test

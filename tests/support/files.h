@@ -1,5 +1,9 @@
 #pragma once
-// Files for the tests: a new temporary directory, and a file's bytes.
+// Files for the tests: a new temporary directory, a file's bytes, and a
+// file-size limit standing in for a full disk.
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <string>
 
@@ -11,5 +15,19 @@ std::filesystem::path make_temp_dir(const std::string& stem = "testbank", bool i
 
 // The whole file's bytes; "" when it cannot be read.
 std::string read_file(const std::filesystem::path& path);
+
+// While it lives, no file of the process grows past `bytes` (a write past
+// it fails with EFBIG, SIGXFSZ ignored); the old limit and handler after.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit old_{};
+  void (*old_handler_)(int) = nullptr;
+};
 
 }  // namespace testbank::test

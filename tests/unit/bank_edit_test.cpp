@@ -104,16 +104,11 @@ TEST_F(BankEdit, AnEditThatFailsPartWayLeavesTheBankAsItWas) {
   const std::string before = read_file(rec());
   QuestionFile f(dir);
   f.open_question_file();
-  struct rlimit old {};
-  ::getrlimit(RLIMIT_FSIZE, &old);
-  auto old_handler = ::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit limit = old;
-  limit.rlim_cur = 20 * kRecordSize + 100;  // the journal fits, the new records only in part
-  ::setrlimit(RLIMIT_FSIZE, &limit);
-  EXPECT_THROW(f.edit_bank(append_many, 1s), RuntimeFailure);
-  EXPECT_THROW(f.store_new_questions(std::vector<QuestionRecord>(40, question("X")), 1s), RuntimeFailure);
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  ::signal(SIGXFSZ, old_handler);
+  {
+    test::FileSizeLimit limit(20 * kRecordSize + 100);  // the journal fits, the new records only in part
+    EXPECT_THROW(f.edit_bank(append_many, 1s), RuntimeFailure);
+    EXPECT_THROW(f.store_new_questions(std::vector<QuestionRecord>(40, question("X")), 1s), RuntimeFailure);
+  }
   EXPECT_EQ(read_file(rec()), before);
   EXPECT_FALSE(std::filesystem::exists(dir / "TESTS.JNL"));
 }

@@ -17,6 +17,7 @@
 #include "printer/paged/pdf_render.h"
 #include "printer/printer_channel.h"
 #include "support/pdf_text.h"
+#include "support/files.h"
 
 using namespace testbank;
 using namespace testbank::test;
@@ -154,21 +155,14 @@ TEST_F(PdfDir, AFailedWriteLeavesNoHalfFileAndTheRetryWritesTheJob) {
   PrinterChannel printer(make_printer_port("pdf:" + pdf, dir_, "a4"));
   print_pages(printer, {page_of(66, "What is 6 x 7?", 1), page_of(66, "And 7 x 8?", 2)});
 
-  struct rlimit old {};
-  ::getrlimit(RLIMIT_FSIZE, &old);
-  struct rlimit small = old;
-  small.rlim_cur = 1000;
-  auto* previous = std::signal(SIGXFSZ, SIG_IGN);
-  ::setrlimit(RLIMIT_FSIZE, &small);
   std::string failure;
   try {
+    FileSizeLimit small(1000);
     printer.close();
   } catch (const RuntimeFailure& f) {
     failure = f.message;
     EXPECT_TRUE(f.printer_fault);
   }
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, previous);
   EXPECT_EQ(failure, "Device I/O error");
   EXPECT_EQ(files(), std::vector<std::string>{"test.pdf"});
   std::ifstream in(pdf);

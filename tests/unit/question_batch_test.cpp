@@ -11,6 +11,7 @@
 
 #include "base/runtime_failure.h"
 #include "store/question_file.h"
+#include "support/files.h"
 
 using namespace testbank;
 using namespace std::chrono_literals;
@@ -70,16 +71,11 @@ TEST_F(QuestionBatchTest, AWriteThatFailsPartWayLeavesTheBankAsItWas) {
   const std::string before = bytes();
   QuestionFile f(dir);
   f.open_question_file();
-  struct rlimit old {};
-  ::getrlimit(RLIMIT_FSIZE, &old);
-  auto old_handler = ::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit limit = old;
-  limit.rlim_cur = 7 * kRecordSize + 100;  // records 3, 6 and 7 fit, 8 only in part
-  ::setrlimit(RLIMIT_FSIZE, &limit);
-  EXPECT_THROW(f.store_new_questions({question("W"), question("X"), question("Y"), question("Z")}, 1s),
-               RuntimeFailure);
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  ::signal(SIGXFSZ, old_handler);
+  {
+    test::FileSizeLimit limit(7 * kRecordSize + 100);  // records 3, 6 and 7 fit, 8 only in part
+    EXPECT_THROW(f.store_new_questions({question("W"), question("X"), question("Y"), question("Z")}, 1s),
+                 RuntimeFailure);
+  }
   EXPECT_EQ(bytes(), before) << "record 3 empty again, the file its old length";
 }
 

@@ -17,6 +17,7 @@
 #include "base/runtime_failure.h"
 #include "store/question_file.h"
 #include "store/undo_journal.h"
+#include "support/files.h"
 
 using namespace testbank;
 
@@ -407,15 +408,10 @@ TEST_F(QuestionFileTest, AStoreThatFailsPartWayTakesTheHalfRecordBack) {
   write_bytes(bank(5));
   QuestionFile f(dir);
   f.open_question_file();
-  struct rlimit old {};
-  ::getrlimit(RLIMIT_FSIZE, &old);
-  auto old_handler = ::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit limit = old;
-  limit.rlim_cur = 5 * kRecordSize + 100;
-  ::setrlimit(RLIMIT_FSIZE, &limit);
-  EXPECT_THROW(f.store_new_question(question("HALF")), RuntimeFailure);
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  ::signal(SIGXFSZ, old_handler);
+  {
+    test::FileSizeLimit limit(5 * kRecordSize + 100);
+    EXPECT_THROW(f.store_new_question(question("HALF")), RuntimeFailure);
+  }
   EXPECT_EQ(bytes(), bank(5));
 }
 

@@ -16,6 +16,21 @@ make_bank() {
 
 bank_sum() { md5sum <"$WORKDIR/TESTS.REC"; }
 
+# retrieve_all: from a new start, every question retrieved (?) in a new test
+# titled T, waiting on the display of the first one.
+retrieve_all() {
+  start_testbank
+  pass_intro
+  wait_for "ENTER QUESTIONS"
+  send 2
+  wait_for "DATA BASE NAME"
+  send -l "?"; send Enter
+  wait_for "NEW TEST"
+  send Y
+  send -l "T"; send Enter
+  wait_for "FOR ALL RECORDS"
+}
+
 # enter_and_save: from the main menu, one true-and-false question typed into
 # the form field by field, then S at the save prompt.
 enter_and_save() {
