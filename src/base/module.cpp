@@ -35,7 +35,7 @@ void* load(const char* module, std::string& why) {
 
 }  // namespace
 
-void* module_entry(const char* module, const char* symbol, const char* where, bool printer_fault) {
+void* module_entry(const char* module, const char* symbol, const char* where) {
   static std::map<std::string, void*> loaded;
   void*& handle = loaded[module];
   std::string why;
@@ -44,7 +44,7 @@ void* module_entry(const char* module, const char* symbol, const char* where, bo
   if (handle && !entry) why = std::string("it lacks ") + symbol;
   if (!entry)
     throw RuntimeFailure("Device unavailable",
-                         std::string(where) + ": cannot load " + module + ": " + why, printer_fault);
+                         std::string(where) + ": cannot load " + module + ": " + why);
   return entry;
 }
 

@@ -10,6 +10,6 @@ namespace testbank {
 // The entry point `symbol` of the module file `module` (loaded once and
 // kept). A module that cannot be loaded, or lacks it, is the run-time
 // failure "Device unavailable" in `where`, with the reason.
-void* module_entry(const char* module, const char* symbol, const char* where, bool printer_fault);
+void* module_entry(const char* module, const char* symbol, const char* where);
 
 }  // namespace testbank

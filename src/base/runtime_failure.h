@@ -8,12 +8,10 @@
 namespace testbank {
 
 struct RuntimeFailure : std::runtime_error {
-  RuntimeFailure(std::string message, std::string where, bool printer_fault = false)
-      : std::runtime_error(message), message(std::move(message)), where(std::move(where)),
-        printer_fault(printer_fault) {}
+  RuntimeFailure(std::string message, std::string where)
+      : std::runtime_error(message), message(std::move(message)), where(std::move(where)) {}
   std::string message;
   std::string where;
-  bool printer_fault;
   // What failed, named with the system's reason when there is one ("cannot
   // write x.pdf: No such file or directory"); "" when the report says all.
   std::string cause;

@@ -8,7 +8,7 @@ namespace testbank {
 std::string render_grade_report(const GradeReport& report, const PaperSize& paper, const std::string& source) {
   using Draw = void (*)(const GradeReport*, const PaperSize*, const std::string*, std::string*);
   auto draw = reinterpret_cast<Draw>(
-      module_entry("testbank-report.so", "testbank_grade_report", "render_grade_report", false));
+      module_entry("testbank-report.so", "testbank_grade_report", "render_grade_report"));
   std::string pdf;
   draw(&report, &paper, &source, &pdf);
   return pdf;

@@ -33,7 +33,7 @@ class FilePort : public PrinterPort {
   void open() override {
     std::filesystem::path refused;
     std::filesystem::path file = follow_owned_links(path_, refused);
-    if (file.empty()) throw RuntimeFailure(refused_link_message(refused), "printer_line", true);
+    if (file.empty()) throw RuntimeFailure(refused_link_message(refused), "printer_line");
     int flags = O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | 
                 (under_dev(path_) || under_dev(file) ? 0 : O_CREAT);
     file_ = file;
@@ -73,7 +73,7 @@ class FilePort : public PrinterPort {
  private:
   int opened_or_thrown(int fd) {
     if (fd < 0)
-      throw because(RuntimeFailure(printer_fault_message(-fd, true), "printer_line", true),
+      throw because(RuntimeFailure(printer_fault_message(-fd, true), "printer_line"),
                     printer_cause("cannot open " + path_.string(), -fd, *this));
     return fd;
   }

@@ -9,7 +9,7 @@ namespace testbank {
 namespace {
 
 void* paged_entry(const char* module, const char* symbol) {
-  return module_entry(module, symbol, "make_printer_port", true);
+  return module_entry(module, symbol, "make_printer_port");
 }
 
 }  // namespace

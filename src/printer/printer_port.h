@@ -17,7 +17,7 @@ namespace testbank {
 // `taken` bytes reached it, the rest did not.
 struct PrinterFault : RuntimeFailure {
   PrinterFault(std::string message, std::size_t taken)
-      : RuntimeFailure(std::move(message), "printer_line", true), taken(taken) {}
+      : RuntimeFailure(std::move(message), "printer_line"), taken(taken) {}
   std::size_t taken;
 };
 
@@ -25,7 +25,7 @@ struct PrinterFault : RuntimeFailure {
 // (and the paged ports). A port knows jobs: open starts one, then lines
 // (write) and page ends (end_page) follow, and close ends it.
 //
-// open, end_page and close throw RuntimeFailure (printer_fault set); write
+// open, end_page and close throw RuntimeFailure (a printer fault); write
 // throws PrinterFault, or RuntimeFailure when nothing at all was taken.
 // A close that fails leaves the port without a job, as abandon does.
 //

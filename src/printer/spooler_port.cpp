@@ -184,7 +184,7 @@ bool exited_zero(int status) { return status >= 0 && WIFEXITED(status) && WEXITS
 
 // The spooler could not be started: `err` says why.
 RuntimeFailure unavailable(const std::string& spooler, int err) {
-  return because(RuntimeFailure("Device unavailable", "printer_line", true),
+  return because(RuntimeFailure("Device unavailable", "printer_line"),
                  cause_of("cannot start the spooler '" + spooler + "'", err));
 }
 
@@ -257,7 +257,7 @@ class SpoolerPort : public PrinterPort {
     if (ended) pid_ = -1;
     if (err != 0) {
       abandon();
-      throw because(RuntimeFailure(printer_fault_message(err, true), "close_printer", true),
+      throw because(RuntimeFailure(printer_fault_message(err, true), "close_printer"),
                     ending_cause(argv_[0], err, status, *this));
     }
   }

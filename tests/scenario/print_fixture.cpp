@@ -53,7 +53,7 @@ class RecordingPort : public PrinterPort {
     if (log_->whole_jobs && log_->close_failures > 0) {
       --log_->close_failures;
       log_->job.clear();
-      throw RuntimeFailure(log_->message, "close_printer", true);
+      throw RuntimeFailure(log_->message, "close_printer");
     }
     if (log_->whole_jobs) log_->jobs.push_back(log_->job);
     log_->job.clear();

@@ -139,13 +139,13 @@ class WholeJobPort : public PrinterPort {
     jobs_.open_job.append(bytes);
   }
   void end_page() override {
-    if (jobs_.fail_pages > 0 && jobs_.fail_pages--) throw RuntimeFailure("Device fault", "end_page", true);
+    if (jobs_.fail_pages > 0 && jobs_.fail_pages--) throw RuntimeFailure("Device fault", "end_page");
     jobs_.open_job += "<page end>";
   }
   void close() override {
     if (jobs_.fail_closes > 0 && jobs_.fail_closes--) {
       jobs_.open_job.clear();
-      throw RuntimeFailure("Device fault", "close_printer", true);
+      throw RuntimeFailure("Device fault", "close_printer");
     }
     jobs_.printed.push_back(jobs_.open_job);
     jobs_.open_job.clear();

@@ -32,12 +32,13 @@ void print_test(PrinterChannel& printer) {
   }
 }
 
+// The report of the failure that the job's close ends in, as the print
+// command shows it ("" when none).
 std::string failure_of(PrinterChannel& printer) {
   try {
     printer.close();
   } catch (const RuntimeFailure& f) {
-    EXPECT_TRUE(f.printer_fault) << f.message;
-    return f.message;
+    return f.report();
   }
   return "";
 }
@@ -81,7 +82,7 @@ class CupsWithoutDefault : public Cups {
 TEST_F(CupsWithoutDefault, TheDefaultQueueIsAFaultUntilOneIsSet) {
   PrinterChannel printer(make_printer_port("cups:", ".", "a4"));
   print_test(printer);
-  EXPECT_EQ(failure_of(printer), "Device unavailable: no default CUPS queue");
+  EXPECT_EQ(failure_of(printer), "Device unavailable: no default CUPS queue in close_printer");
   ASSERT_TRUE(cups_.command("lpadmin -d office"));
   EXPECT_EQ(failure_of(printer), "");
   EXPECT_EQ(cups_.jobs(1).size(), 1u);
@@ -152,6 +153,7 @@ TEST_F(Cups, AFaultNamesItsCauseAndTheJobSentAgainPrintsOnce) {
     c.break_it();
     std::string failure = failure_of(printer);
     EXPECT_EQ(failure.substr(0, c.message.size()), c.message) << c.what << ": " << failure;
+    EXPECT_TRUE(failure.ends_with(" in close_printer")) << c.what << ": " << failure;
     c.mend_it();
     EXPECT_EQ(failure_of(printer), "") << c.what;
     std::vector<std::string> jobs = cups_.jobs(printed + 1);

@@ -160,10 +160,9 @@ TEST_F(PdfDir, AFailedWriteLeavesNoHalfFileAndTheRetryWritesTheJob) {
     FileSizeLimit small(1000);
     printer.close();
   } catch (const RuntimeFailure& f) {
-    failure = f.message;
-    EXPECT_TRUE(f.printer_fault);
+    failure = f.report();
   }
-  EXPECT_EQ(failure, "Device I/O error");
+  EXPECT_EQ(failure, "Device I/O error in close_printer");
   EXPECT_EQ(files(), std::vector<std::string>{"test.pdf"});
   std::ifstream in(pdf);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the earlier test");

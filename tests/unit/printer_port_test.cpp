@@ -48,13 +48,13 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-// The message of the failure that `action` ends in ("" when none).
+// The message of the failure that `action` ends in ("" when none): the
+// words the fault box and the command's report show.
 template <class Action>
 std::string failure_of(Action action) {
   try {
     action();
   } catch (const RuntimeFailure& f) {
-    EXPECT_TRUE(f.printer_fault) << f.message;
     return f.message;
   }
   return "";

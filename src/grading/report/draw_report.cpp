@@ -184,7 +184,7 @@ cairo_font_face_t* report_font() {
     if (FT_Init_FreeType(&library) == 0 && FT_New_Face(library, pdf_font_file(), 0, &ft) != 0)
       FT_Done_FreeType(library);
     if (!ft)
-      throw RuntimeFailure("File not found", std::string("render_grade_report ") + pdf_font_file(), true);
+      throw RuntimeFailure("File not found", std::string("render_grade_report ") + pdf_font_file());
     return cairo_ft_font_face_create_for_ft_face(ft, 0);
   }();
   return face;
@@ -216,7 +216,7 @@ std::string draw_pdf(const PaperSize& paper, const std::string& title, Draw draw
   cairo_surface_finish(surface);
   cairo_status_t status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
-  if (status != CAIRO_STATUS_SUCCESS) throw RuntimeFailure("Device fault", "render_grade_report", true);
+  if (status != CAIRO_STATUS_SUCCESS) throw RuntimeFailure("Device fault", "render_grade_report");
   return pdf;
 }
 

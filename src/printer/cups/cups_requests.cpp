@@ -47,7 +47,7 @@ struct Answer {
 
 }  // namespace
 
-RuntimeFailure fault(const std::string& message) { return RuntimeFailure(message, "close_printer", true); }
+RuntimeFailure fault(const std::string& message) { return RuntimeFailure(message, "close_printer"); }
 
 // libcups waits on the server in slices; the time-out is counted here over
 // all the waits of one request, since libcups may wait again after a slice

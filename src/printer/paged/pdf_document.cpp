@@ -41,7 +41,7 @@ std::string deflate(std::string_view data) {
   if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
                 reinterpret_cast<const Bytef*>(data.data()), static_cast<uLong>(data.size()),
                 Z_DEFAULT_COMPRESSION) != Z_OK)
-    throw RuntimeFailure("Device fault", "render_pdf", true);
+    throw RuntimeFailure("Device fault", "render_pdf");
   packed.resize(size);
   return packed;
 }

@@ -16,7 +16,7 @@ namespace testbank {
 namespace {
 
 RuntimeFailure font_failure() {
-  return RuntimeFailure("File not found", std::string("render_pdf ") + pdf_font_file(), true);
+  return RuntimeFailure("File not found", std::string("render_pdf ") + pdf_font_file());
 }
 
 // A big-endian signed 16-bit number of a font table.

@@ -16,7 +16,7 @@ namespace testbank {
 namespace {
 
 RuntimeFailure file_fault(int err, const std::filesystem::path& file) {
-  return because(RuntimeFailure(printer_fault_message(err, false), "close_printer", true),
+  return because(RuntimeFailure(printer_fault_message(err, false), "close_printer"),
                  cause_of("cannot write " + file.string(), err));
 }
 
