@@ -9,6 +9,7 @@
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/import_report.h"
 #include "cli/interchange_options.h"
 #include "interchange/gift_reader.h"
 #include "interchange/bank_text.h"
@@ -92,17 +93,9 @@ bool looks_like_xml(std::string_view text) {
   return text.substr(0, 5) == "<?xml" || text.substr(0, 5) == "<quiz";
 }
 
-std::vector<ImportItem> read_items(const std::string& text, InterchangeFormat format) {
-  return format == InterchangeFormat::moodle_xml ? read_moodle_xml(text) : read_gift(text);
-}
-
-// One line; what the file holds is quoted with its control characters as
-// code points, so that no question writes to the terminal.
-void report(std::ostream& err, const std::string& file, const PlannedQuestion& p, const std::string& what) {
-  std::string line = file + ":" + std::to_string(p.line) + ": ";
-  line += p.skipped ? std::string("description") : "question " + std::to_string(p.ordinal);
-  line += " (" + (p.title.empty() ? std::string("no name") : p.title) + "): " + what;
-  err << terminal_safe(line) << "\n";
+void read_items(const std::string& text, InterchangeFormat format, const ItemSink& take) {
+  if (format == InterchangeFormat::moodle_xml) read_moodle_xml(text, take);
+  else read_gift(text, take);
 }
 
 int run_import(CommandContext& context) {
@@ -130,56 +123,36 @@ int run_import(CommandContext& context) {
     return kExitFailure;
   }
   if (!format) format = looks_like_xml(text) ? InterchangeFormat::moodle_xml : InterchangeFormat::gift;
-  std::vector<ImportItem> items;
+  // Each item is planned as it is read, and each planned question kept only
+  // as far as the store and the report need it.
+  ImportReport report(shown);
   try {
-    items = read_items(text, *format);
+    ImportPlanner planner(name, static_cast<std::size_t>(kLastNewQuestionRecord),
+                          [&](PlannedQuestion&& p) { report.add(std::move(p)); });
+    read_items(text, *format, [&](ImportItem&& item) { planner.add(item); });
+    planner.finish();
   } catch (const FormatError& e) {
     context.err << terminal_safe(shown) << ":" << e.line << ": " << e.what() << "\n" << "nothing stored\n";
     return kExitFailure;
   }
-  std::string().swap(text);  // the items hold what is needed of it
-  auto plan = plan_import(items, name, static_cast<std::size_t>(kLastNewQuestionRecord));
-  std::vector<ImportItem>().swap(items);
-  std::vector<QuestionRecord> records;
-  std::vector<PlannedQuestion*> stored;
-  for (auto& p : plan) {
-    if (!p.record) continue;
-    records.push_back(*p.record);
-    stored.push_back(&p);
-  }
+  std::string().swap(text);  // the report holds what is needed of it
+  const std::vector<QuestionRecord>& records = report.records();
+  size_t kept = 0;
   if (!records.empty()) {
     // A dry run asks the bank how many would find a free record.
     QuestionFile bank(".");
     bank.open_question_file();
     StopSignalsHeld stop;
-    size_t kept = dry_run ? static_cast<size_t>(bank.free_records_for(static_cast<int>(records.size()), kLockWait))
-                          : bank.store_new_questions(records, kLockWait, [&] { return !stop.any_pending(); }).size();
+    kept = dry_run ? static_cast<size_t>(bank.free_records_for(static_cast<int>(records.size()), kLockWait))
+                   : bank.store_new_questions(records, kLockWait, [&] { return !stop.any_pending(); }).size();
     bank.close_all_files();
     if (int signal = stop.take(); signal != 0 && kept == 0) {
       context.err << "stopped by SIG" << sigabbrev_np(signal) << ": every question taken back, nothing stored\n";
       return 128 + signal;
     }
-    for (size_t i = kept; i < stored.size(); ++i) {
-      stored[i]->record.reset();
-      stored[i]->refusal = refusal_text::bank_full();
-    }
   }
-  int refused = 0, skipped = 0, done = 0;
-  for (const auto& p : plan) {
-    if (p.record) {
-      ++done;
-      for (const auto& w : p.warnings) report(context.err, shown, p, "warning: " + w);
-    } else {
-      ++(p.skipped ? skipped : refused);
-      report(context.err, shown, p, (p.skipped ? "skipped: " : "") + p.refusal);
-    }
-  }
-  context.err << (dry_run ? "would store " : "stored ") << done << ", refused " << refused;
-  if (skipped) context.err << ", skipped " << skipped;
-  context.err << "\n";
-  return refused || skipped ? kExitPartial : kExitOk;
+  return report.print(context.err, kept, dry_run) ? kExitOk : kExitPartial;
 }
-
 }  // namespace
 
 Subcommand import_command() {

@@ -22,23 +22,28 @@ struct Block {
   int line() const { return lines.front(); }
 };
 
-// The file as code points, its line ends (LF, CR LF or a lone CR) as LF.
-std::u32string decode_file(std::string_view file) {
-  if (file.substr(0, 3) == "\xEF\xBB\xBF") file.remove_prefix(3);
-  std::u32string text;
-  int line = 1;
-  for (size_t pos = 0; pos < file.size();) {
+// The line of the file at pos as code points, pos moved past its line end
+// (LF, CR LF or a lone CR). True when a line end closed it.
+bool next_line(std::string_view file, size_t& pos, int number, std::u32string& line) {
+  line.clear();
+  while (pos < file.size()) {
     long cp = next_utf8(file, pos);
-    if (cp < 0) throw FormatError(line, refusal_text::not_utf8());
-    if (cp == 0) throw FormatError(line, refusal_text::holds_nul());
-    if (cp == '\r') {
-      if (pos < file.size() && file[pos] == '\n') ++pos;
-      cp = '\n';
-    }
-    if (cp == '\n') ++line;
-    text += static_cast<char32_t>(cp);
+    if (cp < 0) throw FormatError(number, refusal_text::not_utf8());
+    if (cp == 0) throw FormatError(number, refusal_text::holds_nul());
+    if (cp == '\r' && pos < file.size() && file[pos] == '\n') ++pos;
+    if (cp == '\r' || cp == '\n') return true;
+    line += static_cast<char32_t>(cp);
   }
-  return text;
+  ++pos;  // past the end: the last line
+  return false;
+}
+
+// Reads each line of the file once, so that a byte that is not UTF-8, or a
+// NUL, refuses the file before any question of it is read.
+void check_lines(std::string_view file) {
+  std::u32string line;
+  int number = 0;
+  for (size_t pos = 0; pos <= file.size();) next_line(file, pos, ++number, line);
 }
 
 bool blank_line(std::u32string_view line) {
@@ -49,33 +54,6 @@ bool comment_line(std::u32string_view line) {
   size_t i = 0;
   while (i < line.size() && is_white_space(line[i])) ++i;
   return line.substr(i, 2) == U"//";
-}
-
-// Blank lines part the questions; comment lines are not part of any.
-std::vector<Block> split_blocks(std::u32string_view text) {
-  std::vector<Block> blocks;
-  bool open = false;
-  int number = 0;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find(U'\n', start);
-    if (end == std::u32string_view::npos) end = text.size();
-    std::u32string_view line = text.substr(start, end - start);
-    ++number;
-    if (blank_line(line)) {
-      // The empty rest after the last line end is no line.
-      if (open && (end < text.size() || !line.empty())) blocks.back().blank_after = number;
-      open = false;
-    } else if (!comment_line(line)) {
-      if (!open) blocks.push_back({});
-      else blocks.back().text += U'\n';
-      blocks.back().text += line;
-      blocks.back().lines.push_back(number);
-      open = true;
-    }
-    start = end + 1;
-  }
-  return blocks;
 }
 
 // The position of the next unescaped c at or after pos, or npos.
@@ -318,29 +296,62 @@ ImportItem read_question(const Block& block, std::u32string_view text) {
   return item;
 }
 
+// One block's items: a category line and the question after it, or a question.
+void read_block(const Block& block, const ItemSink& take) {
+  std::u32string_view text = block.text;
+  if (text.substr(0, 10) != U"$CATEGORY:") {
+    take(read_question(block, text));
+    return;
+  }
+  size_t end = text.find(U'\n');
+  ImportItem category;
+  category.line = block.line();
+  category.kind = ItemKind::category;
+  std::u32string path = trimmed(text.substr(10, end == std::u32string_view::npos ? end : end - 10));
+  category.text = last_category_component(path);
+  category.title = unicode_to_utf8(path);
+  take(std::move(category));
+  if (end == std::u32string_view::npos) return;
+  Block rest{{block.lines.begin() + 1, block.lines.end()}, std::u32string(text.substr(end + 1)), block.blank_after};
+  take(read_question(rest, rest.text));
+}
+
 }  // namespace
+
+// Blank lines part the questions; comment lines are not part of any. Each
+// block is read as soon as the blank line after it (or the file's end) ends it.
+void read_gift(std::string_view file, const ItemSink& take) {
+  if (file.substr(0, 3) == "\xEF\xBB\xBF") file.remove_prefix(3);
+  check_lines(file);
+  Block block;
+  std::u32string line;
+  bool any = false;
+  int number = 0;
+  for (size_t pos = 0; pos <= file.size();) {
+    bool ended = next_line(file, pos, ++number, line);
+    if (blank_line(line)) {
+      if (block.lines.empty()) continue;
+      // The empty rest after the last line end is no line.
+      if (ended || !line.empty()) block.blank_after = number;
+      read_block(block, take);
+      block = {};
+      any = true;
+    } else if (!comment_line(line)) {
+      if (!block.lines.empty()) block.text += U'\n';
+      block.text += line;
+      block.lines.push_back(number);
+    }
+  }
+  if (!block.lines.empty()) {
+    read_block(block, take);
+    any = true;
+  }
+  if (!any) throw FormatError(1, refusal_text::no_questions());
+}
 
 std::vector<ImportItem> read_gift(std::string_view file) {
   std::vector<ImportItem> items;
-  for (const auto& block : split_blocks(decode_file(file))) {
-    std::u32string_view text = block.text;
-    if (text.substr(0, 10) == U"$CATEGORY:") {
-      size_t end = text.find(U'\n');
-      ImportItem category;
-      category.line = block.line();
-      category.kind = ItemKind::category;
-      std::u32string path = trimmed(text.substr(10, end == std::u32string_view::npos ? end : end - 10));
-      category.text = last_category_component(path);
-      category.title = unicode_to_utf8(path);
-      items.push_back(category);
-      if (end == std::u32string_view::npos) continue;
-      Block rest{{block.lines.begin() + 1, block.lines.end()}, std::u32string(text.substr(end + 1)), block.blank_after};
-      items.push_back(read_question(rest, rest.text));
-      continue;
-    }
-    items.push_back(read_question(block, text));
-  }
-  if (items.empty()) throw FormatError(1, refusal_text::no_questions());
+  read_gift(file, [&](ImportItem&& item) { items.push_back(std::move(item)); });
   return items;
 }
 

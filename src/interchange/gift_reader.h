@@ -10,6 +10,8 @@
 
 namespace testbank {
 
+void read_gift(std::string_view file, const ItemSink& take);
+// Every item of the file at once.
 std::vector<ImportItem> read_gift(std::string_view file);
 
 }  // namespace testbank

@@ -1,6 +1,7 @@
 #pragma once
 // What the GIFT and Moodle XML readers find in a file, item by item, before
 // the items are fitted into question records.
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -43,6 +44,10 @@ struct ImportItem {
   std::string refusal;                  // refused: why
   std::vector<std::string> warnings;    // what was dropped
 };
+
+// Where a reader hands each item, in file order, as soon as it is read, so
+// that no list of a whole file's items need be kept.
+using ItemSink = std::function<void(ImportItem&&)>;
 
 // A short answer's (or a cloze blank's) answers into the item: its first
 // right answer becomes a blank; other right answers and answers with partial

@@ -140,58 +140,70 @@ std::optional<std::pair<std::u32string, std::u32string>> split_question_lines(st
   return std::make_pair(std::u32string(text.substr(0, space)), std::u32string(text.substr(space + 1)));
 }
 
+ImportPlanner::ImportPlanner(std::optional<std::string> name, std::size_t most_records, Sink done)
+    : name_(std::move(name)), most_records_(most_records), done_(std::move(done)) {}
+
+void ImportPlanner::skip_description(const std::string& reason) {
+  if (!description_) return;
+  done_({description_->line, 0, description_->title, nullptr, reason, true, {}});
+  description_.reset();
+}
+
+void ImportPlanner::add(const ImportItem& item) {
+  if (item.kind == ItemKind::category) {
+    skip_description(refusal_text::description_before("a category"));
+    category_ = Category{item.text, item.title};
+  } else if (item.kind == ItemKind::description) {
+    skip_description(refusal_text::description_before("a description"));
+    description_ = item;
+  } else {
+    PlannedQuestion p = plan_question(item);
+    description_.reset();
+    done_(std::move(p));
+  }
+}
+
+void ImportPlanner::finish() { skip_description(refusal_text::description_at_end()); }
+
+// The --name, else the category's; the refusal set when there is none.
+std::string ImportPlanner::database_name(std::string& refusal) const {
+  if (name_) return *name_;
+  if (!category_) refusal = refusal_text::no_category();
+  else if (category_->name.empty()) refusal = refusal_text::category_with_no_name(category_->path);
+  else {
+    Fitter fit;
+    const std::string what = refusal_text::category_name(unicode_to_utf8(category_->name));
+    std::string name = fit.field(category_->name, kNameWidth, what);
+    if (!fit.refusal.empty()) refusal = fit.refusal + refusal_text::give_name();
+    return name;
+  }
+  return {};
+}
+
+// One question, with the waiting description as its data line.
+PlannedQuestion ImportPlanner::plan_question(const ImportItem& item) {
+  PlannedQuestion p{item.line, ++ordinal_, item.title, nullptr, item.refusal, false, item.warnings};
+  std::u32string data_line = description_ ? description_->text : std::u32string();
+  if (description_) p.warnings.insert(p.warnings.begin(), description_->warnings.begin(), description_->warnings.end());
+  if (item.kind == ItemKind::refused) return p;
+  Fitter fit;
+  std::string db_name = database_name(fit.refusal);
+  QuestionRecord r = fit_record(item, db_name, data_line, fit);
+  // A name whose first bytes are zero would read back as an empty record.
+  if (fit.refusal.empty() && encode_record(r)[0] == 0 && encode_record(r)[1] == 0 && encode_record(r)[2] == 0)
+    fit.refusal = refusal_text::name_reads_as_empty_record();
+  if (!fit.refusal.empty()) p.refusal = fit.refusal;
+  else if (++fitting_ > most_records_) p.refusal = refusal_text::bank_full();
+  else p.record = std::make_unique<QuestionRecord>(decode_record(encode_record(r)));
+  return p;
+}
+
 std::vector<PlannedQuestion> plan_import(const std::vector<ImportItem>& items,
                                          const std::optional<std::string>& name, std::size_t most_records) {
   std::vector<PlannedQuestion> plan;
-  std::size_t fitting = 0;
-  struct Category {
-    std::u32string name;  // empty when no part of the path names one
-    std::string path;
-  };
-  std::optional<Category> category;
-  const ImportItem* description = nullptr;
-  int ordinal = 0;
-  auto skip_description = [&](const std::string& reason) {
-    if (!description) return;
-    plan.push_back({description->line, 0, description->title, nullptr, reason, true, {}});
-    description = nullptr;
-  };
-  for (const auto& item : items) {
-    if (item.kind == ItemKind::category) {
-      skip_description(refusal_text::description_before("a category"));
-      category = Category{item.text, item.title};
-      continue;
-    }
-    if (item.kind == ItemKind::description) {
-      skip_description(refusal_text::description_before("a description"));
-      description = &item;
-      continue;
-    }
-    PlannedQuestion p{item.line, ++ordinal, item.title, nullptr, item.refusal, false, item.warnings};
-    std::u32string data_line = description ? description->text : std::u32string();
-    if (description) p.warnings.insert(p.warnings.begin(), description->warnings.begin(), description->warnings.end());
-    description = nullptr;
-    if (item.kind != ItemKind::refused) {
-      Fitter fit;
-      std::string db_name;
-      if (name) db_name = *name;
-      else if (!category) fit.refusal = refusal_text::no_category();
-      else if (category->name.empty()) fit.refusal = refusal_text::category_with_no_name(category->path);
-      else {
-        db_name = fit.field(category->name, kNameWidth, refusal_text::category_name(unicode_to_utf8(category->name)));
-        if (!fit.refusal.empty()) fit.refusal += refusal_text::give_name();
-      }
-      QuestionRecord r = fit_record(item, db_name, data_line, fit);
-      // A name whose first bytes are zero would read back as an empty record.
-      if (fit.refusal.empty() && encode_record(r)[0] == 0 && encode_record(r)[1] == 0 && encode_record(r)[2] == 0)
-        fit.refusal = refusal_text::name_reads_as_empty_record();
-      if (!fit.refusal.empty()) p.refusal = fit.refusal;
-      else if (++fitting > most_records) p.refusal = refusal_text::bank_full();
-      else p.record = std::make_unique<QuestionRecord>(decode_record(encode_record(r)));
-    }
-    plan.push_back(std::move(p));
-  }
-  skip_description(refusal_text::description_at_end());
+  ImportPlanner planner(name, most_records, [&](PlannedQuestion&& p) { plan.push_back(std::move(p)); });
+  for (const auto& item : items) planner.add(item);
+  planner.finish();
   return plan;
 }
 

@@ -265,7 +265,7 @@ ImportItem read_question(pugi::xml_node q, LineCounter& lines) {
 
 }  // namespace
 
-std::vector<ImportItem> read_moodle_xml(std::string_view file) {
+void read_moodle_xml(std::string_view file, const ItemSink& take) {
   if (std::memchr(file.data(), 0, file.size())) throw FormatError(1, refusal_text::holds_nul());
   pugi::xml_document doc;
   // parse_default reads no DTD and expands no entity of its own: nothing
@@ -275,10 +275,18 @@ std::vector<ImportItem> read_moodle_xml(std::string_view file) {
   if (!utf8_to_unicode(file)) throw FormatError(1, refusal_text::not_utf8());
   auto quiz = doc.child("quiz");
   if (!quiz) throw FormatError(1, refusal_text::no_quiz_element());
-  std::vector<ImportItem> items;
   LineCounter lines(file);
-  for (auto q : quiz.children("question")) items.push_back(read_question(q, lines));
-  if (items.empty()) throw FormatError(line_of(file, quiz.offset_debug()), refusal_text::no_questions());
+  bool any = false;
+  for (auto q : quiz.children("question")) {
+    take(read_question(q, lines));
+    any = true;
+  }
+  if (!any) throw FormatError(line_of(file, quiz.offset_debug()), refusal_text::no_questions());
+}
+
+std::vector<ImportItem> read_moodle_xml(std::string_view file) {
+  std::vector<ImportItem> items;
+  read_moodle_xml(file, [&](ImportItem&& item) { items.push_back(std::move(item)); });
   return items;
 }
 
