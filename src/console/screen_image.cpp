@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "base/file_state.h"
 #include "base/runtime_failure.h"
 
 namespace testbank {
@@ -34,13 +35,6 @@ size_t read_up_to(int fd, unsigned char* into, size_t n, const std::string& wher
     got += static_cast<size_t>(r);
   }
   return got;
-}
-
-// The same file, not changed since it was read: same inode, size and times.
-bool same_file(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
-         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
 }
 
 // Opens without waiting (a named pipe with no writer would hang a plain
@@ -110,7 +104,7 @@ const ScreenImage& ImageLibrary::load(const std::string& name) {
   if (kept != kept_.end()) {
     const Kept& k = kept->second;
     bool in_workdir = ::stat(k.workdir_file.c_str(), &now) == 0;
-    if (in_workdir ? k.from_workdir && same_file(k.identity, now) : !k.from_workdir) return k.image;
+    if (in_workdir ? k.from_workdir && same_file_state(k.identity, now) : !k.from_workdir) return k.image;
     kept_.erase(kept);
   }
   bool in_workdir = ::stat((workdir_ / name).c_str(), &now) == 0;

@@ -49,7 +49,7 @@ Next scan(App& app, bool at_loop_top) {
     r.record_number = r.saved_record_number;
     back_to_shown = true;
   };
-  ScanReads reads(app.files);  // read ahead in blocks for this run only
+  ScanReads reads(app.files);  // the blocks read ahead, kept while TESTS.REC is unchanged
   for (;;) {
     if (at_loop_top && r.search_key == kAllRecordsKey) r.all_records = true;
     at_loop_top = false;

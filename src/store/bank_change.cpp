@@ -107,6 +107,7 @@ bool cannot_make_files_here(int err) { return err == EACCES || err == EPERM || e
 }  // namespace
 
 bool QuestionFile::change_bank(const RangeEdit& edit, Guard guard, const char* where, const std::function<bool()>& go_on) {
+  scan_.forget();
   const SavedRange saved = old_range(fd_, edit, where);
   bool journaled = false;
   if (guard == Guard::journal && journal_.place_free()) {

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
+#include "base/file_state.h"
 #include "base/owned_links.h"
 #include "base/replace_file.h"
 #include "base/runtime_failure.h"
@@ -23,9 +25,11 @@ constexpr const char* kQuestionFileName = "TESTS.REC";
 constexpr const char* kKeyFileName = "TEMP1";
 constexpr const char* kStoreWhere = "write_question TESTS.REC";
 constexpr const char* kReadWhere = "read_question TESTS.REC";
-constexpr int kRecordsPerBlock = 256;   // the free-record search reads this many at once
-constexpr int kFirstScanBlock = 4;      // a scan's first read; each next one is 4 times larger
-constexpr int kRecordsPerScanBlock = 1024;  // up to that
+constexpr int kRecordsPerBlock = 256;  // the free-record search reads this many at once
+
+bool before(const timespec& a, const timespec& b) {
+  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
 
 }  // namespace
 
@@ -35,6 +39,7 @@ QuestionFile::~QuestionFile() { close_all_files(); }
 void QuestionFile::close_all_files() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  scan_.forget();
 }
 
 void QuestionFile::open_question_file() {
@@ -45,29 +50,35 @@ void QuestionFile::open_question_file() {
   if (bank.empty()) throw RuntimeFailure(refused_link_message(refused), where);
   fd_ = ::open(bank.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (fd_ < 0) fail(where);
+  local_disk_ = on_local_disk(fd_);
   journal_.attach_to(bank, fd_);
   if (journal_.present()) recover_unlocked_write(where);
 }
 
 void QuestionFile::recover_locked(const FileLock& lock, const char* where) {
-  if (lock.held() && journal_.present()) journal_.recover(fd_, where);
+  if (!lock.held() || !journal_.present()) return;
+  scan_.forget();
+  journal_.recover(fd_, where);
 }
 
 // Without locks a journal may belong to a writer still at work, whose
 // record it would take back after its store returned: it is left alone.
 void QuestionFile::recover_unlocked_write(const char* where) {
   FileLock lock(fd_, LockKind::exclusive, lock_wait_, where);
-  if (lock.held()) journal_.recover(fd_, where);
+  if (!lock.held()) return;
+  scan_.forget();
+  journal_.recover(fd_, where);
 }
 
-void QuestionFile::read_locked(char* buf, std::size_t size, off_t offset, const char* where) {
+bool QuestionFile::read_locked(char* buf, std::size_t size, off_t offset, const char* where, struct stat* bank) {
   for (;;) {
     FileLock lock(fd_, LockKind::shared, lock_wait_, where);
     // Under the shared lock no writer is at work: a journal there was left
     // by one that stopped, and its record is put right before it is read.
     if (!lock.held() || !journal_.present()) {
+      if (bank && ::fstat(fd_, bank) != 0) fail(where);
       read_at(fd_, buf, size, offset, where);
-      return;
+      return lock.held();
     }
     lock.release();
     recover_unlocked_write(where);
@@ -78,6 +89,25 @@ void QuestionFile::read_question(int n) {
   area_read_from_ = 0;
   read_locked(area_.data(), kRecordSize, record_offset(n), kReadWhere);
   area_read_from_ = n;
+}
+
+// A block may serve a later run only where any change to TESTS.REC after
+// its read leaves the file in another state as fstat tells it: read under
+// the lock (a testbank writer, here or in another process, writes only
+// after the read), on a disk of this machine (a network file system may
+// answer from its cache), and with the file's last change already before
+// the clock's current tick, so that any later write, by whatever program,
+// gives the file a later change time (which no program can set back).
+void QuestionFile::read_scan_block(ScanBlock& block, off_t offset, const char* where) {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+  const bool locked = read_locked(block.bytes.data(), block.bytes.size(), offset, where, &block.bank);
+  block.keepable = locked && local_disk_ && before(block.bank.st_ctim, now);
+}
+
+bool QuestionFile::scan_block_unchanged() const {
+  struct stat now {};
+  return scan_.keepable && ::fstat(fd_, &now) == 0 && same_file_state(scan_.bank, now);
 }
 
 bool QuestionFile::is_empty_record() const { return empty_record_head(area_.data()); }
@@ -158,44 +188,6 @@ std::string QuestionFile::pad_search_key(const std::string& typed) {
   write_all_at(in_place.fd, field.data(), kSearchKeyLength, 0, where);
   if (::ftruncate(in_place.fd, kSearchKeyLength) < 0) fail(where);
   return field;
-}
-
-ScanReads::ScanReads(QuestionFile& file) : file_(file), next_count_(kFirstScanBlock) {}
-
-void ScanReads::fill(int n) {
-  if (n >= first_ && n < first_ + count_) return;
-  int count = next_count_;
-  next_count_ = std::min(next_count_ * 4, kRecordsPerScanBlock);
-  int first = n;
-  if (n < last_read_) {  // moving towards record 1: the block ends at n
-    first = std::max(1, n - count + 1);
-    count = n - first + 1;
-  }
-  file_.scan_block_.resize(static_cast<std::size_t>(count) * kRecordSize);
-  file_.read_locked(file_.scan_block_.data(), file_.scan_block_.size(), record_offset(first), kReadWhere);
-  first_ = first;
-  count_ = count;
-}
-
-const char* ScanReads::at(int n) const {
-  return file_.scan_block_.data() + static_cast<std::size_t>(n - first_) * kRecordSize;
-}
-
-void ScanReads::read_question(int n) {
-  fill(n);
-  std::memcpy(file_.area_.data(), at(n), kRecordSize);
-  file_.area_read_from_ = n;
-  last_read_ = n;
-}
-
-int ScanReads::next_empty_or_named(int from, int last, const std::string& key) {
-  if (key.size() != static_cast<std::size_t>(kSearchKeyLength)) return from;
-  for (int n = from; n < last; ++n) {
-    fill(n);
-    const char* p = at(n);
-    if (empty_record_head(p) || std::memcmp(p, key.data(), kSearchKeyLength) == 0) return n;
-  }
-  return last;
 }
 
 }  // namespace testbank

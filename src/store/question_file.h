@@ -18,6 +18,7 @@
 #include "store/question_record.h"
 #include "store/file_lock.h"
 #include "store/range_edit.h"
+#include "store/scan_reads.h"
 #include "store/undo_journal.h"
 
 namespace testbank {
@@ -99,8 +100,13 @@ class QuestionFile {
  private:
   friend class ScanReads;
   // Reads size bytes at offset under a shared lock, after putting right a
-  // write that a writer left unfinished.
-  void read_locked(char* buf, std::size_t size, off_t offset, const char* where);
+  // write that a writer left unfinished. With bank given, the file's state
+  // just before the read goes there. Returns whether the lock was held.
+  bool read_locked(char* buf, std::size_t size, off_t offset, const char* where, struct stat* bank = nullptr);
+  // Fills the scan's block from offset, noting whether a later run may use it.
+  void read_scan_block(ScanBlock& block, off_t offset, const char* where);
+  // The scan's block is keepable and TESTS.REC stands as it did when it was read.
+  bool scan_block_unchanged() const;
   void recover_unlocked_write(const char* where);
   // With the exclusive lock held (when the file system has locks): a
   // journal left behind is put right.
@@ -126,38 +132,10 @@ class QuestionFile {
   int fd_ = -1;
   std::chrono::milliseconds lock_wait_ = kDefaultLockWait;
   RecordBytes area_{};
-  int area_read_from_ = 0;        // the record the area holds as read; 0 if anything else
-  std::vector<char> block_;       // the free-record search's read block
-  std::vector<char> scan_block_;  // the scan's, kept by ScanReads
-};
-
-// The reads of one run of the retrieval scan. Records come from blocks read
-// ahead in the direction the scan moves, each block at once under the
-// shared lock, growing from 4 records to 1,024, so a move far
-// through the bank costs a few large reads. The record area is left exactly
-// as reading each record on its own would leave it. Blocks live only as
-// long as this object: the next run reads the file afresh.
-class ScanReads {
- public:
-  explicit ScanReads(QuestionFile& file);
-  ScanReads(const ScanReads&) = delete;
-  ScanReads& operator=(const ScanReads&) = delete;
-  void read_question(int n);
-  // The first record from `from` on, below `last`, that is empty or whose
-  // name is key (10 characters); `last` when there is none. The records
-  // passed over are looked at in the blocks only: the record area is left
-  // alone, for the caller reads the one returned next.
-  int next_empty_or_named(int from, int last, const std::string& key);
-
- private:
-  // Makes the block hold record n, read in the direction of the scan.
-  void fill(int n);
-  const char* at(int n) const;
-
-  QuestionFile& file_;
-  int first_ = 0, count_ = 0;  // the records held in file_.scan_block_
-  int next_count_;
-  int last_read_ = 0;
+  int area_read_from_ = 0;   // the record the area holds as read; 0 if anything else
+  std::vector<char> block_;  // the free-record search's read block
+  ScanBlock scan_;           // the scan's, kept for its next run
+  bool local_disk_ = false;  // TESTS.REC is on a disk of this machine
 };
 
 }  // namespace testbank

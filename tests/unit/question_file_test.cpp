@@ -285,6 +285,57 @@ TEST_F(QuestionFileTest, ScanReadsAgreeWithReadingRecordByRecord) {
   }
 }
 
+// The scan keeps its block from one run to the next; any change made to
+// TESTS.REC between two runs, by another program or by this one, right after
+// the block was read or later, is read by the next run, never the block's
+// copy. The first run reads records 1-4; the second reads record 3 (held
+// in the block) and record 4 (past the end of the 3-record bank).
+TEST_F(QuestionFileTest, AScanBlockKeptForTheNextRunNeverHidesAChange) {
+  const std::string changed = record_bytes({{0, "CHANGED"}});
+  auto other_program = [&](const std::function<void(int fd)>& write) {
+    int fd = ::open(rec().c_str(), O_RDWR);
+    write(fd);
+    ::close(fd);
+  };
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"record 3 written in place", [&] { other_program([&](int fd) { ::pwrite(fd, changed.data(), kRecordSize, 2 * kRecordSize); }); }},
+      {"a record added", [&] { other_program([&](int fd) { ::pwrite(fd, changed.data(), kRecordSize, 3 * kRecordSize); }); }},
+      {"the bank cut after record 2", [&] { other_program([](int fd) { ASSERT_EQ(::ftruncate(fd, 2 * kRecordSize), 0); }); }},
+      {"record 3 written and its times set back", [&] {
+         struct stat before {};
+         ASSERT_EQ(::stat(rec().c_str(), &before), 0);
+         other_program([&](int fd) {
+           ::pwrite(fd, changed.data(), kRecordSize, 2 * kRecordSize);
+           const timespec times[] = {before.st_atim, before.st_mtim};
+           ASSERT_EQ(::futimens(fd, times), 0);
+         });
+       }},
+      {"record 3 stored by another testbank", [&] {
+         QuestionFile other(dir);
+         other.open_question_file();
+         other.store_changed_question(3, question("CHANGED"));
+       }},
+  };
+  for (const auto& [what, change] : changes) {
+    for (const bool settled : {false, true}) {
+      write_bytes(bank(3));
+      // A bank last changed in an earlier clock tick lets the block be kept.
+      if (settled) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      QuestionFile f(dir), fresh(dir);
+      f.open_question_file();
+      ScanReads(f).read_question(1);
+      change();
+      fresh.open_question_file();
+      ScanReads second(f);
+      for (int n : {3, 4}) {
+        second.read_question(n);
+        fresh.read_question(n);
+        EXPECT_EQ(f.record_area(), fresh.record_area()) << what << (settled ? ", settled" : "") << ", record " << n;
+      }
+    }
+  }
+}
+
 // What a writer leaves when it stops between saving the old record and
 // finishing the new one: opening the file puts the old record back. A
 // journal cut short while it was written is dropped, TESTS.REC untouched.
