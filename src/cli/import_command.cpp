@@ -93,7 +93,7 @@ bool looks_like_xml(std::string_view text) {
   return text.substr(0, 5) == "<?xml" || text.substr(0, 5) == "<quiz";
 }
 
-void read_items(const std::string& text, InterchangeFormat format, const ItemSink& take) {
+void read_items(std::string& text, InterchangeFormat format, const ItemSink& take) {
   if (format == InterchangeFormat::moodle_xml) read_moodle_xml(text, take);
   else read_gift(text, take);
 }

@@ -3,8 +3,10 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,26 +19,33 @@ namespace testbank {
 
 namespace {
 
-int line_of(std::string_view file, ptrdiff_t offset) {
-  if (offset < 0) return 1;
-  size_t end = std::min(file.size(), static_cast<size_t>(offset));
-  return 1 + static_cast<int>(std::count(file.begin(), file.begin() + static_cast<long>(end), '\n'));
-}
-
-// The lines of offsets that only grow, counted once through the file.
+// The line of a byte offset of the file as it was read: its line ends are
+// taken (one bit a byte) before the parse, which writes over the file.
+// Offsets that only grow are counted on from the one before.
 class LineCounter {
  public:
-  explicit LineCounter(std::string_view file) : file_(file) {}
+  explicit LineCounter(std::string_view file) : size_(file.size()), ends_(file.size() / 64 + 1) {
+    for (size_t i = file.find('\n'); i != std::string_view::npos; i = file.find('\n', i + 1))
+      ends_[i / 64] |= uint64_t{1} << (i % 64);
+  }
   int line_of(ptrdiff_t offset) {
-    size_t end = std::min(file_.size(), static_cast<size_t>(std::max<ptrdiff_t>(offset, 0)));
-    if (end < pos_) return testbank::line_of(file_, offset);
-    line_ += static_cast<int>(std::count(file_.begin() + static_cast<long>(pos_), file_.begin() + static_cast<long>(end), '\n'));
-    pos_ = end;
+    size_t end = std::min(size_, static_cast<size_t>(std::max<ptrdiff_t>(offset, 0)));
+    if (end < pos_) {
+      pos_ = 0;
+      line_ = 1;
+    }
+    while (pos_ < end) {
+      size_t bit = pos_ % 64, n = std::min(64 - bit, end - pos_);
+      uint64_t mask = (n == 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1) << bit;
+      line_ += std::popcount(ends_[pos_ / 64] & mask);
+      pos_ += n;
+    }
     return line_;
   }
 
  private:
-  std::string_view file_;
+  size_t size_;
+  std::vector<uint64_t> ends_;
   size_t pos_ = 0;
   int line_ = 1;
 };
@@ -265,28 +274,30 @@ ImportItem read_question(pugi::xml_node q, LineCounter& lines) {
 
 }  // namespace
 
-void read_moodle_xml(std::string_view file, const ItemSink& take) {
+void read_moodle_xml(std::string& file, const ItemSink& take) {
   if (std::memchr(file.data(), 0, file.size())) throw FormatError(1, refusal_text::holds_nul());
+  LineCounter lines(file);
+  const bool utf8 = utf8_to_unicode(file).has_value();
   pugi::xml_document doc;
   // parse_default reads no DTD and expands no entity of its own: nothing
-  // named in the file is ever fetched.
-  auto result = doc.load_buffer(file.data(), file.size(), pugi::parse_default, pugi::encoding_utf8);
-  if (!result) throw FormatError(line_of(file, result.offset), refusal_text::not_well_formed_xml(result.description()));
-  if (!utf8_to_unicode(file)) throw FormatError(1, refusal_text::not_utf8());
+  // named in the file is ever fetched. The file is parsed where it lies.
+  auto result = doc.load_buffer_inplace(file.data(), file.size(), pugi::parse_default, pugi::encoding_utf8);
+  if (!result) throw FormatError(lines.line_of(result.offset), refusal_text::not_well_formed_xml(result.description()));
+  if (!utf8) throw FormatError(1, refusal_text::not_utf8());
   auto quiz = doc.child("quiz");
   if (!quiz) throw FormatError(1, refusal_text::no_quiz_element());
-  LineCounter lines(file);
   bool any = false;
   for (auto q : quiz.children("question")) {
     take(read_question(q, lines));
     any = true;
   }
-  if (!any) throw FormatError(line_of(file, quiz.offset_debug()), refusal_text::no_questions());
+  if (!any) throw FormatError(lines.line_of(quiz.offset_debug()), refusal_text::no_questions());
 }
 
 std::vector<ImportItem> read_moodle_xml(std::string_view file) {
+  std::string buffer(file);
   std::vector<ImportItem> items;
-  read_moodle_xml(file, [&](ImportItem&& item) { items.push_back(std::move(item)); });
+  read_moodle_xml(buffer, [&](ImportItem&& item) { items.push_back(std::move(item)); });
   return items;
 }
 

@@ -3,6 +3,7 @@
 // is ever loaded: pugixml expands no entities but the five of XML and
 // character references, and reads no DTD. Throws FormatError for a file that
 // is not well-formed XML or has no <quiz>.
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -10,7 +11,8 @@
 
 namespace testbank {
 
-void read_moodle_xml(std::string_view file, const ItemSink& take);
+// The file is parsed where it lies: its bytes are written over.
+void read_moodle_xml(std::string& file, const ItemSink& take);
 // Every item of the file at once.
 std::vector<ImportItem> read_moodle_xml(std::string_view file);
 
