@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <string>
 
 namespace testbank {
 
@@ -35,17 +34,41 @@ int write_all_bytes(int fd, std::string_view bytes) {
   return 0;
 }
 
-int replace_file(const std::filesystem::path& target, const std::function<int(int fd)>& write) {
-  std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
-  std::string scratch = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+int ScratchFile::create() {
+  drop();
+  std::filesystem::path dir = target_.has_parent_path() ? target_.parent_path() : ".";
+  scratch_ = (dir / ("." + target_.filename().string() + ".XXXXXX")).string();
   // mkostemp creates the name with O_CREAT | O_EXCL: never through a link.
-  int fd = ::mkostemp(scratch.data(), O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return errno;
-  int err = ::fchmod(fd, mode_for(target)) < 0 ? errno : write(fd);
-  if (err == 0 && ::fsync(fd) < 0) err = errno;
-  if (::close(fd) < 0 && err == 0) err = errno;
-  if (err == 0 && ::rename(scratch.c_str(), target.c_str()) < 0) err = errno;
-  if (err != 0) ::unlink(scratch.c_str());
+  fd_ = ::mkostemp(scratch_.data(), O_CLOEXEC | O_NOFOLLOW);
+  if (fd_ < 0) {
+    scratch_.clear();
+    return errno;
+  }
+  if (::fchmod(fd_, mode_for(target_)) == 0) return 0;
+  int err = errno;
+  drop();
+  return err;
+}
+
+int ScratchFile::put_in_place() {
+  if (::fsync(fd_) < 0 || ::rename(scratch_.c_str(), target_.c_str()) < 0) return errno;
+  scratch_.clear();  // synced and in place: a failing close can change nothing
+  drop();
+  return 0;
+}
+
+void ScratchFile::drop() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!scratch_.empty()) ::unlink(scratch_.c_str());
+  scratch_.clear();
+}
+
+int replace_file(const std::filesystem::path& target, const std::function<int(int fd)>& write) {
+  ScratchFile file(target);
+  int err = file.create();
+  if (err == 0) err = write(file.fd());
+  if (err == 0) err = file.put_in_place();
   return err;
 }
 

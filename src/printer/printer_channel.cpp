@@ -42,12 +42,12 @@ void PrinterChannel::resend_job() {
   resend_ = false;
 }
 
-// A whole-job port prints nothing of a failed job: it is dropped, and the
-// step done again sends it whole in a new job. Other ports keep what they
-// took and go on.
+// A whole-job port prints nothing of a failed job: it is dropped (or kept
+// by the port), and the step done again sends it whole in a new job (or
+// goes on with the kept one). Other ports keep what they took and go on.
 void PrinterChannel::job_failed() {
   if (!port_->whole_jobs()) return;
-  if (open_) port_->abandon();
+  if (open_ && !port_->keeps_failed_jobs()) port_->abandon();
   open_ = false;
   resend_ = true;
 }
@@ -74,6 +74,7 @@ void PrinterChannel::release() {
       resend_ = false;
       job_.clear();
       page_ends_.clear();
+      if (port_->keeps_failed_jobs()) port_->abandon();
     } else {
       close();
     }
@@ -92,7 +93,7 @@ void PrinterChannel::end_page() {
     job_failed();
     throw;
   }
-  if (port_->whole_jobs()) page_ends_.push_back(job_.size());
+  if (resends_jobs()) page_ends_.push_back(job_.size());
 }
 
 void PrinterChannel::put(char ch) {
@@ -137,7 +138,7 @@ void PrinterChannel::printer_line(const std::vector<PrintItem>& items) {
     job_failed();
     throw;
   }
-  if (port_->whole_jobs()) job_ += line_;
+  if (resends_jobs()) job_ += line_;
   column_ = 0;
 }
 

@@ -46,8 +46,10 @@ class PrinterChannel {
   bool open_ = false;    // the port has a job open
   bool resend_ = false;  // the job failed: the next step sends it again whole
   int column_ = 0;
-  // What a whole-job port has been sent in this job, and where its pages
-  // end, so that a failed job can be sent again from its first byte.
+  // A failed job is sent again by the channel, not kept by the port.
+  bool resends_jobs() const { return port_->whole_jobs() && !port_->keeps_failed_jobs(); }
+  // What such a port has been sent in this job, and where its pages end,
+  // so that a failed job can be sent again from its first byte.
   std::string job_;
   std::vector<std::size_t> page_ends_;
   // The line being built: its bytes and the column after each of them.

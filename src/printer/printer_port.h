@@ -32,8 +32,12 @@ struct PrinterFault : RuntimeFailure {
 // Whole-job ports (whole_jobs() true: spooler, PDF, CUPS) print a job only
 // when the whole of it was taken: close returns only then. After any fault
 // the channel abandons the job, and the step done again sends the whole job
-// from its first byte in a new job. Other ports (a file, a device) keep what
-// they took; a line done again goes on where the paper stands.
+// from its first byte in a new job. A whole-job port that keeps a failed
+// job itself (keeps_failed_jobs() true: PDF, CUPS) is not abandoned and
+// sent the job again: it holds the job as it stood before the call that
+// failed, and the next open() goes on with it; abandon() drops it. Other
+// ports (a file, a device) keep what they took; a line done again goes on
+// where the paper stands.
 //
 // No wait is endless: an open, write or close that makes no progress for
 // timeout() fails with "Device timeout". Before a port starts waiting on
@@ -59,6 +63,7 @@ class PrinterPort {
     }
   }
   virtual bool whole_jobs() const { return false; }
+  virtual bool keeps_failed_jobs() const { return false; }
 
   static constexpr std::chrono::milliseconds kDefaultTimeout{30000};
   void set_timeout(std::chrono::milliseconds timeout) { timeout_ = timeout; }

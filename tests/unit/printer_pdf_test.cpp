@@ -174,6 +174,43 @@ TEST_F(PdfDir, AFailedWriteLeavesNoHalfFileAndTheRetryWritesTheJob) {
   EXPECT_NE(text.find("And 7 x 8?"), std::string::npos);
 }
 
+// Each page goes to a scratch file beside the named one as it is closed.
+// A page that cannot be written (the file size limit standing in for a
+// full disk) is a printer fault that leaves no file at all; the page end
+// done again goes on with the job, which comes out whole, each page once.
+TEST_F(PdfDir, APageThatCannotBeWrittenIsWrittenWhenItsPageEndIsDoneAgain) {
+  PrinterChannel printer(make_printer_port(path("test.pdf"), dir_, "a4"));
+  print_pages(printer, {page_of(66, "What is 6 x 7?", 1)});
+  std::vector<std::string> scratch = files();
+  ASSERT_EQ(scratch.size(), 1u);
+  EXPECT_EQ(scratch[0].rfind(".test.pdf.", 0), 0u) << scratch[0];
+  const auto written = std::filesystem::file_size(dir_ / scratch[0]);
+  EXPECT_GT(written, 0u);
+
+  Page second = page_of(66, "And 7 x 8?", 2);
+  for (const std::string& line : second) printer.printer_line({line});
+  std::string failure;
+  try {
+    FileSizeLimit small(written);
+    printer.end_page();
+  } catch (const RuntimeFailure& f) {
+    failure = f.message;
+    EXPECT_TRUE(f.printer_fault);
+  }
+  EXPECT_EQ(failure, "Device I/O error");
+  EXPECT_EQ(files(), std::vector<std::string>{});
+
+  printer.end_page();
+  print_pages(printer, {page_of(66, "And 8 x 9?", 3)});
+  printer.close();
+  EXPECT_EQ(files(), std::vector<std::string>{"test.pdf"});
+  std::vector<Page> text = text_on_grid(path("test.pdf"), paper_a4(), {66, 66, 66});
+  ASSERT_EQ(text.size(), 3u);
+  EXPECT_EQ(text[0][3], " 1 .  What is 6 x 7?");
+  EXPECT_EQ(text[1][3], " 2 .  And 7 x 8?");
+  EXPECT_EQ(text[2][3], " 3 .  And 8 x 9?");
+}
+
 // One document per job: the first job of a run is the named file; a later
 // job in the same run goes beside it, so no test printed earlier is lost.
 // The title is the test title.

@@ -2,7 +2,10 @@
 
 namespace testbank {
 
-void JobPort::open() { drop(); }
+void JobPort::open() {
+  if (!failed_) drop();
+  failed_ = false;
+}
 
 void JobPort::write(std::string_view bytes) {
   started_ = true;
@@ -11,7 +14,13 @@ void JobPort::write(std::string_view bytes) {
 
 void JobPort::end_page() {
   job_.end_page();
-  page_closed(job_);
+  try {
+    page_closed(job_);
+  } catch (...) {
+    job_.reopen_page();
+    failed_ = true;
+    throw;
+  }
 }
 
 void JobPort::close() {
@@ -20,7 +29,7 @@ void JobPort::close() {
   try {
     deliver({job_, title_});
   } catch (...) {
-    drop();
+    failed_ = true;
     throw;
   }
   drop();
@@ -29,6 +38,7 @@ void JobPort::close() {
 void JobPort::drop() {
   job_.clear();
   started_ = false;
+  failed_ = false;
   job_dropped();
 }
 

@@ -96,7 +96,7 @@ int PdfDocument::new_object() {
 }
 
 void PdfDocument::begin_object(int number) {
-  offsets_[number - 1] = out_.size();
+  offsets_[number - 1] = taken_ + out_.size();
   out_ += std::to_string(number) + " 0 obj\n";
 }
 
@@ -221,7 +221,7 @@ void PdfDocument::write_encoding(int number) {
                " /Ordering (Identity) /Supplement 0 >> ");
 }
 
-std::string PdfDocument::finish(std::string_view title) {
+void PdfDocument::finish(std::string_view title) {
   write_font();
   begin_object(page_tree_);
   out_ += "<< /Type /Pages /Count " + std::to_string(pages_.size()) + " /Kids [";
@@ -232,7 +232,7 @@ std::string PdfDocument::finish(std::string_view title) {
   int info = new_object();
   begin_object(info);
   out_ += "<< /Title " + text_string(title) + " /Creator (testbank) /Producer (testbank) >>\nendobj\n";
-  std::size_t xref = out_.size();
+  std::size_t xref = taken_ + out_.size();
   out_ += "xref\n0 " + std::to_string(offsets_.size() + 1) + "\n0000000000 65535 f \n";
   for (std::size_t offset : offsets_) {
     char entry[24];
@@ -242,7 +242,21 @@ std::string PdfDocument::finish(std::string_view title) {
   out_ += "trailer\n<< /Size " + std::to_string(offsets_.size() + 1) + " /Root " +
           std::to_string(catalog_) + " 0 R /Info " + std::to_string(info) + " 0 R >>\nstartxref\n" +
           std::to_string(xref) + "\n%%EOF\n";
-  return std::move(out_);
+}
+
+std::string PdfDocument::take_bytes() {
+  std::string bytes = std::move(out_);
+  out_.clear();
+  taken_ += bytes.size();
+  return bytes;
+}
+
+void PdfDocument::roll_back(const Mark& mark) {
+  out_.clear();
+  taken_ = mark.taken;
+  offsets_.resize(mark.objects);
+  pages_.resize(mark.pages);
+  used_ = mark.used;
 }
 
 }  // namespace testbank

@@ -63,13 +63,19 @@ void PdfRenderer::add_page(const PrintedPage& page) {
   }
 }
 
-std::string PdfRenderer::finish(std::string_view title) { return document_.finish(title); }
+void PdfRenderer::finish(std::string_view title) { document_.finish(title); }
+
+void PdfRenderer::roll_back(const Mark& mark) {
+  document_.roll_back(mark.document);
+  grid_ = mark.grid;
+}
 
 std::string render_pdf(const std::vector<PrintedPage>& pages, const PaperSize& paper,
                        std::string_view title) {
   PdfRenderer renderer(paper);
   for (const PrintedPage& page : pages) renderer.add_page(page);
-  return renderer.finish(title);
+  renderer.finish(title);
+  return renderer.take_bytes();
 }
 
 }  // namespace testbank

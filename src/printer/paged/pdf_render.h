@@ -38,13 +38,23 @@ struct PdfLayout {
 PdfLayout pdf_layout(const PaperSize& paper, int grid);
 
 // A job's pages made into a PDF one after the other, so that a page can be
-// rendered (and its text let go) as soon as it is closed.
+// rendered (and its text let go, its bytes written) as soon as it is closed.
 class PdfRenderer {
  public:
   explicit PdfRenderer(PaperSize paper);
   void add_page(const PrintedPage& page);
   // title: the document title (CP437), shown by PDF viewers.
-  std::string finish(std::string_view title);
+  void finish(std::string_view title);
+  // The bytes made since the last take (see PdfDocument).
+  std::string take_bytes() { return document_.take_bytes(); }
+
+  // The renderer as it stood, taken when every byte made was taken.
+  struct Mark {
+    PdfDocument::Mark document;
+    int grid = 0;
+  };
+  Mark mark() const { return {document_.mark(), grid_}; }
+  void roll_back(const Mark& mark);
 
  private:
   PaperSize paper_;

@@ -22,9 +22,16 @@ void PageCollector::add(std::string_view bytes) {
 }
 
 void PageCollector::end_page() {
+  before_end_ = {lines_.size(), line_start_};
   if (line_start_ < bytes_.size()) lines_.emplace_back(line_start_, bytes_.size());
   line_start_ = bytes_.size();
   page_ends_.push_back(lines_.size());
+}
+
+void PageCollector::reopen_page() {
+  page_ends_.pop_back();
+  lines_.resize(before_end_.first);
+  line_start_ = before_end_.second;
 }
 
 std::vector<PrintedPage> PageCollector::pages() const {

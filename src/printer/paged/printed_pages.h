@@ -18,6 +18,8 @@ class PageCollector {
  public:
   void add(std::string_view bytes);
   void end_page();
+  // Takes back the page end just made: the page is open again.
+  void reopen_page();
   // The pages so far; lines after the last page end form an open last page.
   // Their lines point into the collector: valid until it next changes.
   std::vector<PrintedPage> pages() const;
@@ -32,6 +34,8 @@ class PageCollector {
   std::vector<std::pair<std::size_t, std::size_t>> lines_;
   std::vector<std::size_t> page_ends_;
   std::size_t line_start_ = 0;  // of the line not yet ended
+  // Before the last page end: the lines and the start of the open line.
+  std::pair<std::size_t, std::size_t> before_end_{0, 0};
 };
 
 }  // namespace testbank
