@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 
@@ -41,8 +43,8 @@ class NoScreen : public ConsoleDevice {
 // the answer sheet or not and M more copies of it.
 class OptionAnswers : public PrintAnswers {
  public:
-  OptionAnswers(App& app, const PrintRequest& request, std::ostream& report, PrintOutcome& outcome)
-      : app_(app), request_(request), report_(report), outcome_(outcome) {}
+  OptionAnswers(App& app, const PrintRequest& request, bool key_rows, std::ostream& report, PrintOutcome& outcome)
+      : app_(app), request_(request), key_rows_(key_rows), report_(report), outcome_(outcome) {}
 
   void choose_page_length() override { app_.state.test.page_length = request_.page_length; }
 
@@ -84,7 +86,7 @@ class OptionAnswers : public PrintAnswers {
 
   // The key row of each question as it is printed.
   void question_printed(int number) override {
-    if (number == 0) return;
+    if (number == 0 || !key_rows_) return;
     const TestQuestion& t = *printing_;
     outcome_.key.push_back({version_, ++position_, t.section, number, t.record,
                             t.question.question_type, key_answer(t.question), t.choice_order});
@@ -100,6 +102,7 @@ class OptionAnswers : public PrintAnswers {
  private:
   App& app_;
   const PrintRequest& request_;
+  bool key_rows_;  // kept for the outcome or the key pages
   std::ostream& report_;
   PrintOutcome& outcome_;
   bool in_copy_ = false;
@@ -108,83 +111,100 @@ class OptionAnswers : public PrintAnswers {
   const TestQuestion* printing_ = nullptr;
 };
 
-std::vector<BankRecord> read_whole_bank(const std::filesystem::path& dir) {
-  std::vector<BankRecord> bank;
-  const bool there = read_bank_records(dir, [&](const BankRecord& r) {
-    bank.push_back(r);
-    return true;
-  });
-  if (!there) throw RuntimeFailure("File not found", "TESTS.REC");
-  return bank;
-}
-
-// The records a print-all run of the display screen prints, in order, as
-// the retrieval scan finds them from record 1: those of the search key
-// (every record for no key) until an empty record or the scan's bound.
-std::vector<int> print_all_records(const std::vector<BankRecord>& bank, const std::string* key) {
-  std::vector<int> records;
-  for (int n = 1;; ++n) {
-    const bool past_end = n > static_cast<int>(bank.size());
-    const bool empty = past_end || bank[n - 1].empty;
-    const bool found = key ? !past_end && bank[n - 1].record.database_name == *key : !empty;
-    if (found) {
-      records.push_back(n);
-      continue;
-    }
-    if (empty || n >= kLastRetrievalRecord) return records;
-  }
-}
-
 bool same_but_case(const std::string& a, const std::string& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
     return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
   });
 }
 
-// The stored names that match key (10 characters) but for the case of
-// their letters.
-std::vector<std::string> names_in_other_case(const std::vector<BankRecord>& bank, const std::string& key) {
-  std::vector<std::string> names;
-  for (const BankRecord& r : bank) {
+// The records a print-all run of the display screen prints, in order, as
+// the retrieval scan finds them from record 1: those of the search key
+// (every record for no key) until an empty record or the scan's bound.
+// With the stored names that match the key but for the case of their
+// letters (without their fill), in the order they first appear.
+struct ScanRun {
+  std::optional<std::string> key;  // 10 characters
+  std::vector<int> records;
+  std::vector<std::string> names_in_other_case;
+  bool ended = false;
+
+  void visit(const BankRecord& r) {
     const std::string& name = r.record.database_name;
-    if (r.empty || name == key || !same_but_case(name, key)) continue;
-    const std::string shown(without_fill(name));
-    if (std::find(names.begin(), names.end(), shown) == names.end()) names.push_back(shown);
+    if (key && !r.empty && name != *key && same_but_case(name, *key)) {
+      const std::string shown(without_fill(name));
+      if (std::find(names_in_other_case.begin(), names_in_other_case.end(), shown) == names_in_other_case.end())
+        names_in_other_case.push_back(shown);
+    }
+    if (ended) return;
+    if (key ? name == *key : !r.empty) {
+      records.push_back(r.number);
+      return;
+    }
+    if (r.empty || r.number >= kLastRetrievalRecord) ended = true;
   }
-  return names;
+  // A record read again for the printing still holds a question of the run.
+  bool still_holds(const BankRecord& r) const { return key ? r.record.database_name == *key : !r.empty; }
+};
+
+// Every run in one pass over the bank.
+std::vector<ScanRun> scan_runs(const std::filesystem::path& dir, const std::vector<std::string>& names) {
+  std::vector<ScanRun> runs;
+  if (names.empty()) runs.emplace_back();
+  for (const std::string& name : names) runs.emplace_back().key = fit_width(name, kFieldLayout[1].width);
+  const bool there = read_bank_records(dir, [&](const BankRecord& r) {
+    for (ScanRun& run : runs) run.visit(r);
+    return true;
+  });
+  if (!there) throw RuntimeFailure("File not found", "TESTS.REC");
+  return runs;
 }
 
-// Print all: each question as the display loads it, through the driver; a
-// question refused as too long comes again as the first of the next page.
-void print_all(App& app, OptionAnswers& answers, const std::vector<TestQuestion>& test) {
-  SessionState& s = app.state;
-  s.mode = "A";
-  for (size_t i = 0; i < test.size();) {
-    s.retrieval.record_number = test[i].record;
-    s.question = s.prev = test[i].question;
-    answers.now_printing(test[i]);
-    print_question(app, answers);
-    if (s.retrieval.record_number != test[i].record) ++i;
-  }
-  s.mode = "";
-}
-
-// The questions of the test in the order they print: the names in turn,
-// each with all its questions or `count` of them picked at random.
-std::vector<TestQuestion> test_of(const std::vector<std::vector<int>>& runs, const PrintRequest& request,
-                                  const VersionRequest& versions, const std::vector<BankRecord>& bank,
-                                  SeededDraws& draws, std::ostream& report) {
-  std::vector<TestQuestion> test;
+// Each name's questions, or `count` of them picked at random.
+void pick_records(std::vector<ScanRun>& runs, const PrintRequest& request, const VersionRequest& versions,
+                  SeededDraws& draws, std::ostream& report) {
   for (size_t i = 0; i < runs.size(); ++i) {
     const int count = i < versions.pick_counts.size() ? versions.pick_counts[i] : 0;
-    if (count > 0 && static_cast<size_t>(count) > runs[i].size())
-      report << "testbank print: only " << runs[i].size() << " questions under the data base name '"
+    if (count <= 0) continue;
+    if (static_cast<size_t>(count) > runs[i].records.size())
+      report << "testbank print: only " << runs[i].records.size() << " questions under the data base name '"
              << cp437_to_utf8(request.names[i]) << "' (" << count << " asked for): all of them are printed\n";
-    for (int record : count > 0 ? picked_records(runs[i], count, draws) : runs[i])
-      test.push_back({record, bank[static_cast<size_t>(record - 1)].record, 0, ""});
+    runs[i].records = picked_records(runs[i].records, count, draws);
   }
-  mark_sections(test);
-  return test;
+}
+
+// Hands the questions of the test to `take` in the order they print: the
+// runs in turn, each read from the bank in one more pass, so that the bank
+// is never held whole. A record that no longer holds a question of its run
+// (another program moved or deleted it meanwhile) fails the printing.
+void read_test(const std::filesystem::path& dir, const std::vector<ScanRun>& runs,
+               const std::function<void(const TestQuestion&)>& take) {
+  SectionMarks marks;
+  for (const ScanRun& run : runs) {
+    size_t next = 0;
+    read_bank_records(dir, [&](const BankRecord& r) {
+      if (next == run.records.size()) return false;
+      if (r.number != run.records[next]) return true;
+      if (!run.still_holds(r)) throw RuntimeFailure("Changed by another program", "TESTS.REC");
+      TestQuestion t{r.number, r.record, 0, ""};
+      marks.mark(t);
+      take(t);
+      ++next;
+      return true;
+    });
+    if (next != run.records.size()) throw RuntimeFailure("Changed by another program", "TESTS.REC");
+  }
+}
+
+// Print all: the question as the display loads it, through the driver; a
+// question refused as too long comes again as the first of the next page.
+void print_all_question(App& app, OptionAnswers& answers, const TestQuestion& t) {
+  SessionState& s = app.state;
+  answers.now_printing(t);
+  do {
+    s.retrieval.record_number = t.record;
+    s.question = s.prev = t.question;
+    print_question(app, answers);
+  } while (s.retrieval.record_number == t.record);
 }
 
 std::string version_letter(int v) { return std::string(1, static_cast<char>('A' + v)); }
@@ -205,17 +225,22 @@ std::string key_heading(const std::string& version, const std::string& title) {
 }
 
 // One test of its own: a new test with its title (the version's letter
-// after it in every footer), the questions printed, the last page numbered,
-// then the key page when asked for. Page numbers start at 1.
-int print_test(App& app, OptionAnswers& answers, const PrintRequest& request, bool key_page,
-               const std::vector<TestQuestion>& test, const std::string& version) {
+// after it in every footer), the questions printed by print all, the last
+// page numbered, then the key page when asked for. Page numbers start at 1.
+void begin_test(App& app, OptionAnswers& answers, const PrintRequest& request, const std::string& version) {
   SessionState& s = app.state;
   s.page = PageState{};
   s.buffer = PageBuffer{};
   s.answers = AnswerSheetState{};
   s.test.test_title = version.empty() ? request.test_title : request.test_title + "  VERSION " + version;
   answers.begin_version(version);
-  print_all(app, answers, test);
+  s.mode = "A";
+}
+
+// Returns the test's pages.
+int end_test(App& app, OptionAnswers& answers, const PrintRequest& request, bool key_page,
+             const std::string& version) {
+  SessionState& s = app.state;
   s.mode = "#";
   end_page(app, answers);
   const int pages = s.page.page_number;
@@ -240,33 +265,36 @@ PrintOutcome batch_print(const PrintRequest& request, const std::filesystem::pat
     throw UsageError(bad.what());  // a destination that can never work
   }
   App app(console, ImageLibrary(dir), dir, std::move(port));
-  const std::vector<BankRecord> bank = read_whole_bank(dir);
-
-  std::vector<std::vector<int>> runs;
-  if (request.names.empty()) runs.push_back(print_all_records(bank, nullptr));
-  for (const std::string& name : request.names) {
-    const std::string key = fit_width(name, kFieldLayout[1].width);
-    runs.push_back(print_all_records(bank, &key));
-    if (runs.back().empty()) {
-      outcome.missing_names.push_back(name);
-      outcome.names_in_other_case.push_back(names_in_other_case(bank, key));
-    }
+  std::vector<ScanRun> runs = scan_runs(dir, request.names);
+  for (size_t i = 0; i < request.names.size(); ++i) {
+    if (!runs[i].records.empty()) continue;
+    outcome.missing_names.push_back(request.names[i]);
+    outcome.names_in_other_case.push_back(runs[i].names_in_other_case);
   }
-  if (request.names.empty() && runs.front().empty()) {
+  if (request.names.empty() && runs.front().records.empty()) {
     outcome.missing_names.push_back("?");
     outcome.names_in_other_case.emplace_back();
   }
   if (!outcome.missing_names.empty()) return outcome;
 
-  OptionAnswers answers(app, request, report, outcome);
+  OptionAnswers answers(app, request, versions.key_rows || versions.key_page, report, outcome);
   app.printer.set_job_title(request.test_title);  // a PDF's title, a CUPS job's name
   SeededDraws draws(versions.seed);
-  const std::vector<TestQuestion> test = test_of(runs, request, versions, bank, draws, report);
+  pick_records(runs, request, versions, draws, report);
   const bool key_page = versions.key_page;
-  if (versions.versions == 0) outcome.pages = print_test(app, answers, request, key_page, test, "");
-  for (int v = 0; v < versions.versions; ++v)
-    outcome.pages +=
-        print_test(app, answers, request, key_page, shuffled_version(test, draws), version_letter(v));
+  if (versions.versions == 0) {
+    begin_test(app, answers, request, "");
+    read_test(dir, runs, [&](const TestQuestion& t) { print_all_question(app, answers, t); });
+    outcome.pages = end_test(app, answers, request, key_page, "");
+  }
+  // Versions shuffle the test: it is held, its questions only.
+  std::vector<TestQuestion> test;
+  if (versions.versions > 0) read_test(dir, runs, [&](const TestQuestion& t) { test.push_back(t); });
+  for (int v = 0; v < versions.versions; ++v) {
+    begin_test(app, answers, request, version_letter(v));
+    for (const TestQuestion& t : shuffled_version(test, draws)) print_all_question(app, answers, t);
+    outcome.pages += end_test(app, answers, request, key_page, version_letter(v));
+  }
   app.printer.close();
   return outcome;
 }

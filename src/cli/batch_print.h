@@ -30,6 +30,7 @@ struct VersionRequest {
   int versions = 0;              // 0: the one test in bank order; 1-26: versions A, B, ...
   std::uint64_t seed = 0;        // where the picks and the shuffles come from
   bool key_page = false;         // an answer key page after each version's last page
+  bool key_rows = true;          // PrintOutcome::key filled (else only as the key pages need it)
 };
 
 struct PrintOutcome {
@@ -42,7 +43,7 @@ struct PrintOutcome {
   // For a missing name, the stored names that differ from it only in case
   // (without their fill), in the order they first appear.
   std::vector<std::vector<std::string>> names_in_other_case;
-  std::vector<KeyRow> key;    // every printed question of every version, in printed order
+  std::vector<KeyRow> key;    // every printed question of every version, in printed order (key_rows)
 };
 
 // Prints in dir (TESTS.REC there, PRINTER.TXT there when printer is "").

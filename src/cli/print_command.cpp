@@ -219,6 +219,7 @@ int run_print(CommandContext& context) {
   const PrintRequest request = read_request(args);
   VersionOptions versions = read_version_options(args);
   draw_seed(versions, context.err);
+  versions.request.key_rows = !versions.key_file.empty();
   const PrintOutcome outcome = batch_print(request, ".", context.err, versions.request);
   report_missing(context.err, outcome);
   if (!outcome.missing_names.empty()) return kExitFailure;

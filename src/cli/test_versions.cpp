@@ -72,20 +72,21 @@ std::vector<int> picked_records(const std::vector<int>& records, int count, Seed
   return picks;
 }
 
-void mark_sections(std::vector<TestQuestion>& test) {
-  int section = 0;
-  std::string kind_before;
-  for (TestQuestion& t : test) {
-    const std::string kind = stored_kind(t.question.question_type);
-    if (!kind.empty()) t.question.question_type = kind;
-    t.section = 0;
-    if (is_kind(kind)) {
-      if (kind != kind_before) ++section;
-      t.section = section;
-    }
-    if (kind == "2") t.choice_order = kLetters;
-    kind_before = kind;
+void SectionMarks::mark(TestQuestion& t) {
+  const std::string kind = stored_kind(t.question.question_type);
+  if (!kind.empty()) t.question.question_type = kind;
+  t.section = 0;
+  if (is_kind(kind)) {
+    if (kind != kind_before_) ++section_;
+    t.section = section_;
   }
+  if (kind == "2") t.choice_order = kLetters;
+  kind_before_ = kind;
+}
+
+void mark_sections(std::vector<TestQuestion>& test) {
+  SectionMarks marks;
+  for (TestQuestion& t : test) marks.mark(t);
 }
 
 std::vector<TestQuestion> shuffled_version(const std::vector<TestQuestion>& test, SeededDraws& draws) {

@@ -28,6 +28,16 @@ std::vector<int> picked_records(const std::vector<int>& records, int count, Seed
 // its digit, the sections numbered, the choices as stored (order "ABC").
 void mark_sections(std::vector<TestQuestion>& test);
 
+// The same for questions handed over one by one in the order they print.
+class SectionMarks {
+ public:
+  void mark(TestQuestion& t);
+
+ private:
+  int section_ = 0;
+  std::string kind_before_;
+};
+
 // One version of the test: each section's questions in a random order and
 // each multiple-choice question's choices too.
 std::vector<TestQuestion> shuffled_version(const std::vector<TestQuestion>& test, SeededDraws& draws);

@@ -194,10 +194,9 @@ TEST_F(PdfDir, APageThatCannotBeWrittenIsWrittenWhenItsPageEndIsDoneAgain) {
     FileSizeLimit small(written);
     printer.end_page();
   } catch (const RuntimeFailure& f) {
-    failure = f.message;
-    EXPECT_TRUE(f.printer_fault);
+    failure = f.report();
   }
-  EXPECT_EQ(failure, "Device I/O error");
+  EXPECT_EQ(failure, "Device I/O error in close_printer");
   EXPECT_EQ(files(), std::vector<std::string>{});
 
   printer.end_page();
