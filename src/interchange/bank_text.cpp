@@ -45,6 +45,13 @@ std::optional<std::u32string> utf8_to_unicode(std::string_view text) {
   return out;
 }
 
+bool is_utf8(std::string_view text) {
+  for (size_t pos = 0; pos < text.size();)
+    if (static_cast<unsigned char>(text[pos]) < 0x80) ++pos;
+    else if (next_utf8(text, pos) < 0) return false;
+  return true;
+}
+
 std::string unicode_to_utf8(std::u32string_view text) {
   std::string out;
   for (char32_t cp : text) append_utf8(out, cp);

@@ -16,6 +16,7 @@ std::string_view without_fill(std::string_view field);
 std::optional<std::string> unicode_to_cp437_text(std::u32string_view text, char32_t& bad);
 // UTF-8 as code points; nothing when the bytes are not UTF-8.
 std::optional<std::u32string> utf8_to_unicode(std::string_view text);
+bool is_utf8(std::string_view text);
 std::string unicode_to_utf8(std::u32string_view text);
 
 // The text in Unicode's composed form (NFC): e and a combining acute accent

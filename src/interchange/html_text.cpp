@@ -157,7 +157,30 @@ struct OutputFree {
   void operator()(GumboOutput* output) const { gumbo_destroy_output(&kGumboDefaultOptions, output); }
 };
 
+// Text with no tag and no entity needs no parser: it shows as it is, but
+// that each line end (CR LF, or CR alone) becomes one LF, as the parser
+// makes it. C1 controls and characters from U+FDD0 on (noncharacters, which
+// the parser replaces, and the stand-ins' range) still go through it.
+bool needs_parser(std::u32string_view html, bool tags) {
+  for (char32_t c : html)
+    if (c == U'&' || (c == U'<' && tags) || (c >= 0x80 && c < 0xA0) || (c >= 0xFDD0 && c < kBreakMark) ||
+        c > kHardSpace)
+      return true;
+  return false;
+}
+
+std::u32string unparsed_text(std::u32string_view html) {
+  std::u32string out;
+  out.reserve(html.size());
+  for (size_t i = 0; i < html.size(); ++i) {
+    if (html[i] != U'\r') out += html[i];
+    else if (i + 1 == html.size() || html[i + 1] != U'\n') out += U'\n';
+  }
+  return out;
+}
+
 Walk walk(std::u32string_view html, bool tags) {
+  if (!needs_parser(html, tags)) return Walk{unparsed_text(html)};
   std::string input = parser_input(html, tags);
   std::unique_ptr<GumboOutput, OutputFree> output(
       gumbo_parse_with_options(&kGumboDefaultOptions, input.data(), input.size()));

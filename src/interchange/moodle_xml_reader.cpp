@@ -277,7 +277,7 @@ ImportItem read_question(pugi::xml_node q, LineCounter& lines) {
 void read_moodle_xml(std::string& file, const ItemSink& take) {
   if (std::memchr(file.data(), 0, file.size())) throw FormatError(1, refusal_text::holds_nul());
   LineCounter lines(file);
-  const bool utf8 = utf8_to_unicode(file).has_value();
+  const bool utf8 = is_utf8(file);
   pugi::xml_document doc;
   // parse_default reads no DTD and expands no entity of its own: nothing
   // named in the file is ever fetched. The file is parsed where it lies.

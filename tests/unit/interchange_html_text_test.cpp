@@ -1,0 +1,66 @@
+// Question text without markup is read without the HTML parser: it must come
+// out exactly as the parser gives it. And a Moodle XML file must be UTF-8
+// throughout, whatever pugixml lets through.
+#include <gtest/gtest.h>
+
+#include "interchange/moodle_xml_reader.h"
+#include "interchange/rich_text.h"
+
+using namespace testbank;
+
+namespace {
+
+std::string code_points(const std::u32string& text) {
+  std::string out;
+  for (char32_t c : text) out += std::to_string(static_cast<unsigned long>(c)) + " ";
+  return out;
+}
+
+// An empty <span> changes nothing a browser shows, but sends the text
+// through the parser; so does an entity.
+TEST(HtmlText, TextWithoutMarkupReadsAsTheParserReadsIt) {
+  const std::u32string cases[] = {
+      U"",
+      U"Plain words, and \"quotes\" > 'signs'; #=~{}",
+      U"  spaces\tand tabs around  ",
+      U"a\r\nb\rc\n\rd\r",
+      U"\r",
+      U"caf\u00E9 \u00A0 na\u0308ive \u4E2D\u6587 \u2028 \u202E \uFEFF \uE000 \uFDCF",
+      U"C1 controls \u0080 \u0085 \u009F",
+      U"noncharacters \uFDD0 \uFDEF \uFFFE \uFFFF \U0001FFFE \U0010FFFD",
+      U"stand-ins \U0010FF00 \U0010FF41 \U0010FFF0 \U0010FFF2 \U0010FFFF",
+      U"astral \U0001F600",
+      std::u32string(U"controls ") + char32_t{0} + U"\x01\x08\x0B\x0C\x1B\x7F",
+      std::u32string(U"marks") + kBreakMark + U" " + kBlockMark + kHardSpace + U" " + char32_t{0xA0},
+  };
+  for (const auto& text : cases) {
+    SCOPED_TRACE(code_points(text));
+    EXPECT_EQ(code_points(html_to_text(text)), code_points(html_to_text(text + U"<span></span>")));
+    std::u32string parsed = decode_entities(text + U"&amp;");
+    ASSERT_FALSE(parsed.empty());
+    parsed.pop_back();
+    EXPECT_EQ(code_points(decode_entities(text)), code_points(parsed));
+  }
+  EXPECT_EQ(html_to_text(U"a\r\nb\rc\r"), U"a\nb\nc\n");
+  EXPECT_EQ(decode_entities(U"1 < 2"), U"1 < 2");
+}
+
+TEST(HtmlText, AMoodleXmlFileThatIsNotUtf8IsRefusedWhole) {
+  const std::string question =
+      "<question type=\"truefalse\"><questiontext><text>T</text></questiontext>"
+      "<answer fraction=\"100\"><text>true</text></answer></question>";
+  for (std::string bad : {"\xE9", "\xC3", "\xED\xA0\x80", "\xC0\xAE", "\xF4\x90\x80\x80", "\x80"}) {
+    SCOPED_TRACE(code_points(std::u32string(bad.begin(), bad.end())));
+    std::string xml = "<?xml version=\"1.0\"?>\n<quiz>\n" + question + "\n<!-- " + bad + " -->\n</quiz>\n";
+    try {
+      read_moodle_xml(xml);
+      ADD_FAILURE() << "read as Moodle XML";
+    } catch (const FormatError& e) {
+      EXPECT_EQ(e.line, 1);
+      EXPECT_STREQ(e.what(), "not a UTF-8 text file");
+    }
+  }
+  EXPECT_EQ(read_moodle_xml("<quiz>\n<!-- caf\xC3\xA9 \xF0\x9F\x98\x80 -->\n" + question + "</quiz>").size(), 1u);
+}
+
+}  // namespace
