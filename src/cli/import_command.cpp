@@ -129,7 +129,7 @@ int run_import(CommandContext& context) {
   try {
     ImportPlanner planner(name, static_cast<std::size_t>(kLastNewQuestionRecord),
                           [&](PlannedQuestion&& p) { report.add(std::move(p)); });
-    read_items(text, *format, [&](ImportItem&& item) { planner.add(item); });
+    read_items(text, *format, [&](ImportItem&& item) { planner.add(std::move(item)); });
     planner.finish();
   } catch (const FormatError& e) {
     context.err << terminal_safe(shown) << ":" << e.line << ": " << e.what() << "\n" << "nothing stored\n";

@@ -15,46 +15,67 @@ namespace {
 
 constexpr std::u32string_view kSpecials = U"~=#{}:\\";
 
+// The lines of one question (or a category line and a question), as the
+// file's bytes: a block is read while the next is not yet found.
 struct Block {
-  std::vector<int> lines;  // the file's line number of each of its lines
-  std::u32string text;     // its lines joined with '\n'
-  int blank_after = 0;     // the blank line that ends it; 0 at the end of the file
+  std::vector<int> lines;               // the file's line number of each of its lines
+  std::vector<std::string_view> texts;  // each line's bytes, without its line end
+  int blank_after = 0;                  // the blank line that ends it; 0 at the end of the file
   int line() const { return lines.front(); }
+  // Its lines joined with '\n', as code points.
+  std::u32string text() const {
+    size_t size = 0;
+    for (std::string_view t : texts) size += t.size() + 1;
+    std::u32string out;
+    out.reserve(size);
+    for (size_t i = 0; i < texts.size(); ++i) {
+      if (i > 0) out += U'\n';
+      for (size_t pos = 0; pos < texts[i].size();) out += static_cast<char32_t>(next_utf8(texts[i], pos));
+    }
+    return out;
+  }
 };
 
-// The line of the file at pos as code points, pos moved past its line end
-// (LF, CR LF or a lone CR). True when a line end closed it.
-bool next_line(std::string_view file, size_t& pos, int number, std::u32string& line) {
-  line.clear();
+// The line of the file at pos (its bytes, without its line end: LF, CR LF or
+// a lone CR), pos moved past its line end; ended tells whether one closed it.
+std::string_view next_line(std::string_view file, size_t& pos, int number, bool& ended) {
+  const size_t start = pos;
   while (pos < file.size()) {
+    const size_t at = pos;
     long cp = next_utf8(file, pos);
     if (cp < 0) throw FormatError(number, refusal_text::not_utf8());
     if (cp == 0) throw FormatError(number, refusal_text::holds_nul());
-    if (cp == '\r' && pos < file.size() && file[pos] == '\n') ++pos;
-    if (cp == '\r' || cp == '\n') return true;
-    line += static_cast<char32_t>(cp);
+    if (cp == '\r' || cp == '\n') {
+      if (cp == '\r' && pos < file.size() && file[pos] == '\n') ++pos;
+      ended = true;
+      return file.substr(start, at - start);
+    }
   }
-  ++pos;  // past the end: the last line
-  return false;
+  ++pos;  // past the end: that was the last line
+  ended = false;
+  return file.substr(start);
 }
 
 // Reads each line of the file once, so that a byte that is not UTF-8, or a
 // NUL, refuses the file before any question of it is read.
 void check_lines(std::string_view file) {
-  std::u32string line;
+  bool ended;
   int number = 0;
-  for (size_t pos = 0; pos <= file.size();) next_line(file, pos, ++number, line);
+  for (size_t pos = 0; pos <= file.size();) next_line(file, pos, ++number, ended);
 }
 
-bool blank_line(std::u32string_view line) {
-  return std::all_of(line.begin(), line.end(), is_white_space);
+// The position after the white space at the start of a checked UTF-8 line.
+size_t after_white_space(std::string_view line) {
+  for (size_t pos = 0; pos < line.size();) {
+    const size_t at = pos;
+    if (!is_white_space(static_cast<char32_t>(next_utf8(line, pos)))) return at;
+  }
+  return line.size();
 }
 
-bool comment_line(std::u32string_view line) {
-  size_t i = 0;
-  while (i < line.size() && is_white_space(line[i])) ++i;
-  return line.substr(i, 2) == U"//";
-}
+bool blank_line(std::string_view line) { return after_white_space(line) == line.size(); }
+
+bool comment_line(std::string_view line) { return line.substr(after_white_space(line), 2) == "//"; }
 
 // The position of the next unescaped c at or after pos, or npos.
 size_t find_unescaped(std::u32string_view s, std::u32string_view what, size_t pos) {
@@ -72,6 +93,7 @@ size_t find_unescaped(std::u32string_view s, std::u32string_view what, size_t po
 // explicit line break; a backslash before anything else stays.
 std::u32string unescape(std::u32string_view s) {
   std::u32string out;
+  out.reserve(s.size());
   for (size_t i = 0; i < s.size(); ++i) {
     if (s[i] == U'\\' && i + 1 < s.size()) {
       char32_t next = s[i + 1];
@@ -234,7 +256,10 @@ void classify_answers(std::u32string_view block, ImportItem& item, bool html, bo
   else read_short_answers(answers, item);
 }
 
-ImportItem read_question(const Block& block, std::u32string_view text) {
+// block_text: the block's text, given to be let go once it is read (a block
+// may be large: one copy of it at a time).
+ImportItem read_question(const Block& block, std::u32string block_text) {
+  std::u32string_view text = block_text;
   ImportItem item;
   item.line = block.line();
   size_t pos = 0;
@@ -254,6 +279,7 @@ ImportItem read_question(const Block& block, std::u32string_view text) {
   bool html = is_html_format(prefix);
   pos += prefix.size();
   std::u32string body;
+  body.reserve(text.size() - pos);
   int blocks = 0;
   std::u32string answer_block;
   for (size_t i = pos; i < text.size(); ++i) {
@@ -279,12 +305,14 @@ ImportItem read_question(const Block& block, std::u32string_view text) {
       body += c;
     }
   }
+  std::u32string().swap(block_text);
   std::u32string question = unescape(body);
+  std::u32string().swap(body);
   // A line break of the file is white space; only \n breaks the text.
   for (auto& c : question)
     if (is_white_space(c)) c = U' ';
   bool image = false;
-  item.text = html ? html_to_text(question, image) : question;
+  item.text = html ? html_to_text(question, image) : std::move(question);
   if (blocks == 0) {
     item.kind = ItemKind::description;
   } else if (blocks > 1) {
@@ -298,22 +326,21 @@ ImportItem read_question(const Block& block, std::u32string_view text) {
 
 // One block's items: a category line and the question after it, or a question.
 void read_block(const Block& block, const ItemSink& take) {
-  std::u32string_view text = block.text;
-  if (text.substr(0, 10) != U"$CATEGORY:") {
-    take(read_question(block, text));
+  if (block.texts.front().substr(0, 10) != "$CATEGORY:") {
+    take(read_question(block, block.text()));
     return;
   }
-  size_t end = text.find(U'\n');
   ImportItem category;
   category.line = block.line();
   category.kind = ItemKind::category;
-  std::u32string path = trimmed(text.substr(10, end == std::u32string_view::npos ? end : end - 10));
+  std::u32string path = trimmed(*utf8_to_unicode(block.texts.front().substr(10)));
   category.text = last_category_component(path);
   category.title = unicode_to_utf8(path);
   take(std::move(category));
-  if (end == std::u32string_view::npos) return;
-  Block rest{{block.lines.begin() + 1, block.lines.end()}, std::u32string(text.substr(end + 1)), block.blank_after};
-  take(read_question(rest, rest.text));
+  if (block.lines.size() == 1) return;
+  Block rest{{block.lines.begin() + 1, block.lines.end()}, {block.texts.begin() + 1, block.texts.end()},
+             block.blank_after};
+  take(read_question(rest, rest.text()));
 }
 
 }  // namespace
@@ -324,11 +351,11 @@ void read_gift(std::string_view file, const ItemSink& take) {
   if (file.substr(0, 3) == "\xEF\xBB\xBF") file.remove_prefix(3);
   check_lines(file);
   Block block;
-  std::u32string line;
   bool any = false;
   int number = 0;
   for (size_t pos = 0; pos <= file.size();) {
-    bool ended = next_line(file, pos, ++number, line);
+    bool ended;
+    std::string_view line = next_line(file, pos, ++number, ended);
     if (blank_line(line)) {
       if (block.lines.empty()) continue;
       // The empty rest after the last line end is no line.
@@ -337,8 +364,7 @@ void read_gift(std::string_view file, const ItemSink& take) {
       block = {};
       any = true;
     } else if (!comment_line(line)) {
-      if (!block.lines.empty()) block.text += U'\n';
-      block.text += line;
+      block.texts.push_back(line);
       block.lines.push_back(number);
     }
   }

@@ -19,12 +19,21 @@ constexpr char32_t kBlankShown[] = U"_____";  // an answer block inside the text
 std::u32string place_blocks(std::u32string text) {
   while (!text.empty() && (text.back() == kBlockMark || is_white_space(text.back()) || text.back() == kBreakMark))
     text.pop_back();
+  if (text.find(kBlockMark) == std::u32string::npos) return text;
   std::u32string out;
   for (char32_t c : text) {
     if (c == kBlockMark) out += kBlankShown;
     else out += c;
   }
   return out;
+}
+
+// The question's text as its lines hold it. A step at a time, so that a
+// long text is held at most twice at once.
+std::u32string question_text(std::u32string given) {
+  std::u32string text = place_blocks(std::move(given));
+  text = collapse_white_space(text);
+  return nfc(text);
 }
 
 // A character that cannot be kept, as a refusal names it: itself, its code
@@ -60,7 +69,8 @@ struct Fitter {
   }
 };
 
-std::u32string one_line(std::u32string text) {
+std::u32string one_line(std::u32string_view given) {
+  std::u32string text(given);
   std::replace(text.begin(), text.end(), kBreakMark, U' ');
   return collapse_white_space(text);
 }
@@ -87,13 +97,14 @@ std::string answer_letter(const std::vector<WeightedAnswer>& answers, std::strin
   return std::string(1, static_cast<char>('A' + right));
 }
 
-// The record of one question item, or the refusal in fit.refusal.
-QuestionRecord fit_record(const ImportItem& item, const std::string& name,
-                          const std::u32string& data_line, Fitter& fit) {
+// The record of one question item, or the refusal in fit.refusal. The
+// item's text is used up.
+QuestionRecord fit_record(ImportItem& item, const std::string& name,
+                          std::u32string_view data_line, Fitter& fit) {
   QuestionRecord r;
   r.database_name = name;
   r.data_line = fit.field(one_line(data_line), kLineWidth, "the data line");
-  auto lines = split_question_lines(nfc(collapse_white_space(place_blocks(item.text))));
+  auto lines = split_question_lines(question_text(std::move(item.text)));
   if (!lines && fit.refusal.empty()) fit.refusal = refusal_text::text_does_not_fit_two_lines();
   if (lines) {
     r.line1 = fit.field(lines->first, kLineWidth, "line 1");
@@ -149,13 +160,13 @@ void ImportPlanner::skip_description(const std::string& reason) {
   description_.reset();
 }
 
-void ImportPlanner::add(const ImportItem& item) {
+void ImportPlanner::add(ImportItem&& item) {
   if (item.kind == ItemKind::category) {
     skip_description(refusal_text::description_before("a category"));
     category_ = Category{item.text, item.title};
   } else if (item.kind == ItemKind::description) {
     skip_description(refusal_text::description_before("a description"));
-    description_ = item;
+    description_ = std::move(item);
   } else {
     PlannedQuestion p = plan_question(item);
     description_.reset();
@@ -181,9 +192,9 @@ std::string ImportPlanner::database_name(std::string& refusal) const {
 }
 
 // One question, with the waiting description as its data line.
-PlannedQuestion ImportPlanner::plan_question(const ImportItem& item) {
+PlannedQuestion ImportPlanner::plan_question(ImportItem& item) {
   PlannedQuestion p{item.line, ++ordinal_, item.title, nullptr, item.refusal, false, item.warnings};
-  std::u32string data_line = description_ ? description_->text : std::u32string();
+  std::u32string_view data_line = description_ ? std::u32string_view(description_->text) : std::u32string_view();
   if (description_) p.warnings.insert(p.warnings.begin(), description_->warnings.begin(), description_->warnings.end());
   if (item.kind == ItemKind::refused) return p;
   Fitter fit;
@@ -202,7 +213,7 @@ std::vector<PlannedQuestion> plan_import(const std::vector<ImportItem>& items,
                                          const std::optional<std::string>& name, std::size_t most_records) {
   std::vector<PlannedQuestion> plan;
   ImportPlanner planner(name, most_records, [&](PlannedQuestion&& p) { plan.push_back(std::move(p)); });
-  for (const auto& item : items) planner.add(item);
+  for (const auto& item : items) planner.add(ImportItem(item));
   planner.finish();
   return plan;
 }

@@ -38,7 +38,7 @@ class ImportPlanner {
  public:
   using Sink = std::function<void(PlannedQuestion&&)>;
   ImportPlanner(std::optional<std::string> name, std::size_t most_records, Sink done);
-  void add(const ImportItem& item);
+  void add(ImportItem&& item);
   // The end of the file: a description still waiting has no question.
   void finish();
 
@@ -48,7 +48,7 @@ class ImportPlanner {
     std::string path;
   };
   void skip_description(const std::string& reason);
-  PlannedQuestion plan_question(const ImportItem& item);
+  PlannedQuestion plan_question(ImportItem& item);
   std::string database_name(std::string& refusal) const;
 
   std::optional<std::string> name_;
