@@ -222,31 +222,53 @@ void BM_ImportXml9999Questions(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportXml9999Questions)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// A GIFT import of a 16 MB file (some 250,000 questions, of which the
-// first 9,999 are stored): its peak memory against the file's size.
-void BM_ImportGift16MegabytesPeak(benchmark::State& state) {
+// An import of a 16 MB file (some 250,000 questions in GIFT, 47,000 in
+// Moodle XML, of which the first 9,999 are stored): its peak memory against
+// the file's size. write_question writes question i and its blank line.
+template <class WriteQuestion>
+void import_peak(benchmark::State& state, const std::string& name, const std::string& head,
+                 const std::string& tail, WriteQuestion write_question) {
   std::string tmpl = (fs::temp_directory_path() / "testbank-import-peak-XXXXXX").string();
   if (!::mkdtemp(tmpl.data())) std::abort();
   fs::path dir = tmpl;
   {
-    std::ofstream gift(dir / "big.gift");
-    gift << "$CATEGORY: $course$/top/BENCH\n\n";
-    for (int i = 1; gift.tellp() < (16 << 20); ++i)
-      gift << "::Q" << i << "::Question number " << i << " of the bench, is it true? {T}\n\n";
+    std::ofstream file(dir / name);
+    file << head;
+    for (int i = 1; file.tellp() < (16 << 20); ++i) write_question(file, i);
+    file << tail;
   }
   for (auto _ : state) {
     fs::remove(dir / "TESTS.REC");
-    Run r = run({TESTBANK_BENCH_BINARY, "import", "big.gift"}, dir);
+    Run r = run({TESTBANK_BENCH_BINARY, "import", name}, dir);
     if (r.status != 0 && r.status != 3) return state.SkipWithError("the import failed");
     state.SetIterationTime(r.seconds);
   }
   fs::remove(dir / "TESTS.REC");
-  state.counters["peak_kb"] =
-      static_cast<double>(peak_kb_of({TESTBANK_BENCH_BINARY, "import", "big.gift"}, dir, "/dev/null"));
-  state.counters["file_kb"] = static_cast<double>(fs::file_size(dir / "big.gift") / 1024);
+  state.counters["peak_kb"] = static_cast<double>(peak_kb_of({TESTBANK_BENCH_BINARY, "import", name}, dir, "/dev/null"));
+  state.counters["file_kb"] = static_cast<double>(fs::file_size(dir / name) / 1024);
   fs::remove_all(dir);
 }
+
+void BM_ImportGift16MegabytesPeak(benchmark::State& state) {
+  import_peak(state, "big.gift", "$CATEGORY: $course$/top/BENCH\n\n", "", [](std::ostream& gift, int i) {
+    gift << "::Q" << i << "::Question number " << i << " of the bench, is it true? {T}\n\n";
+  });
+}
 BENCHMARK(BM_ImportGift16MegabytesPeak)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_ImportXml16MegabytesPeak(benchmark::State& state) {
+  const std::string head =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n<question type=\"category\"><category>"
+      "<text>$course$/top/BENCH</text></category></question>\n";
+  import_peak(state, "big.xml", head, "</quiz>\n", [](std::ostream& xml, int i) {
+    xml << "<question type=\"truefalse\">\n<name><text>Q" << i << "</text></name>\n"
+        << "<questiontext format=\"html\"><text><![CDATA[<p>Question number " << i
+        << " of the bench, is it true?</p>]]></text></questiontext>\n"
+        << "<answer fraction=\"100\"><text>true</text></answer>\n"
+        << "<answer fraction=\"0\"><text>false</text></answer>\n</question>\n";
+  });
+}
+BENCHMARK(BM_ImportXml16MegabytesPeak)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_XmllintNoout9999Questions(benchmark::State& state) {
   std::string tool = find_tool("xmllint");
