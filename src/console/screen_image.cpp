@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "base/file_state.h"
@@ -95,26 +96,60 @@ std::filesystem::path ImageLibrary::find(const std::string& name) const {
   return workdir_ / name;  // opening it reports the failure
 }
 
-// The working directory's file is looked at on every show, since a user may
-// put one there or replace it at any time; the data directories belong to
-// the build or the install and are read once.
-const ScreenImage& ImageLibrary::load(const std::string& name) {
-  auto kept = kept_.find(name);
-  struct stat now {};
-  if (kept != kept_.end()) {
-    const Kept& k = kept->second;
-    bool in_workdir = ::stat(k.workdir_file.c_str(), &now) == 0;
-    if (in_workdir ? k.from_workdir && same_file_state(k.identity, now) : !k.from_workdir) return k.image;
-    kept_.erase(kept);
+void ImageLibrary::take_changes() {
+  if (!watch_started_) {
+    watch_started_ = true;
+    watch_.start(workdir_);
   }
-  bool in_workdir = ::stat((workdir_ / name).c_str(), &now) == 0;
-  std::filesystem::path file = in_workdir ? workdir_ / name : find(name);
+  if (kept_.empty()) return;
+  const ImageWatch::Changes changes = watch_.look();
+  auto listed = [](const auto& list, const auto& item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+  };
+  for (auto& [name, k] : kept_)
+    if (changes.all || listed(changes.names, name) || (k.file_watch >= 0 && listed(changes.files, k.file_watch)))
+      k.changed = true;
+}
+
+// Without the watch, the working directory's file is looked at on every
+// show, since a user may put one there or replace it at any time; the data
+// directories belong to the build or the install and are read once.
+bool ImageLibrary::unchanged(const Kept& k) const {
+  if (k.watched && watch_.watching()) return !k.changed;
+  struct stat now {};
+  bool in_workdir = ::stat(k.workdir_file.c_str(), &now) == 0;
+  return in_workdir ? k.from_workdir && same_file_state(k.identity, now) : !k.from_workdir;
+}
+
+// The file is watched before it is read, so that a change made while it
+// is read is told too. An image reached through a symbolic link is not
+// watched: its target may be replaced in a directory the watch never sees.
+ImageLibrary::Kept ImageLibrary::read_kept(const std::string& name) {
   Kept fresh;
   fresh.workdir_file = (workdir_ / name).string();
+  struct stat st {};
+  const bool in_workdir = ::stat(fresh.workdir_file.c_str(), &st) == 0;
+  std::filesystem::path file = in_workdir ? workdir_ / name : find(name);
   fresh.from_workdir = file == workdir_ / name;
+  if (!fresh.from_workdir) {
+    fresh.watched = watch_.watching();
+  } else if (::lstat(fresh.workdir_file.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
+    fresh.file_watch = watch_.watch_file(file);
+    fresh.watched = fresh.file_watch >= 0;
+  }
   fresh.image = read_image(file, fresh.identity);
   ++files_read_;
-  return kept_.insert_or_assign(name, std::move(fresh)).first->second.image;
+  return fresh;
+}
+
+const ScreenImage& ImageLibrary::load(const std::string& name) {
+  take_changes();
+  auto kept = kept_.find(name);
+  if (kept != kept_.end()) {
+    if (unchanged(kept->second)) return kept->second.image;
+    kept_.erase(kept);
+  }
+  return kept_.insert_or_assign(name, read_kept(name)).first->second.image;
 }
 
 void ImageLibrary::show(Screen& screen, const std::string& name) {

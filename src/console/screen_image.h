@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "console/image_watch.h"
 #include "console/screen.h"
 
 namespace testbank {
@@ -41,8 +42,11 @@ void show_screen_image(Screen& screen, const std::filesystem::path& file);
 // Where image files are looked up: the working directory first (a user may
 // put a changed image there), then the data directories the build or the
 // install put them in. Images read are kept and shown again from memory
-// while the file is unchanged: a show costs one stat of the working
-// directory's file, and a file replaced between two shows is read again.
+// while the file is unchanged, and a file replaced, written or put in the
+// working directory between two shows is read again. The working directory
+// is watched (ImageWatch), so a show costs one read of the watch; where it
+// cannot be watched, and for an image reached through a symbolic link
+// there, a show costs one stat of the working directory's file.
 class ImageLibrary {
  public:
   explicit ImageLibrary(std::filesystem::path workdir = ".",
@@ -59,13 +63,22 @@ class ImageLibrary {
     std::string workdir_file;  // where a copy in the working directory would be
     bool from_workdir = false;
     struct stat identity {};
+    bool watched = false;  // the watch tells of every change to it
+    int file_watch = -1;   // the watch on the working directory's file
+    bool changed = false;  // the watch told of a change since it was read
     ScreenImage image;
   };
   const ScreenImage& load(const std::string& name);
+  // Marks the kept images the watch tells changed.
+  void take_changes();
+  bool unchanged(const Kept& k) const;
+  Kept read_kept(const std::string& name);
 
   std::filesystem::path workdir_;
   std::vector<std::filesystem::path> data_dirs_;
   std::map<std::string, Kept> kept_;
+  ImageWatch watch_;
+  bool watch_started_ = false;
   int files_read_ = 0;
 };
 

@@ -1,9 +1,7 @@
 #include "store/file_io.h"
 
 #include <fcntl.h>
-#include <linux/magic.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 
 #include <cerrno>
 #include <cstring>
@@ -57,23 +55,6 @@ void write_all_at(int fd, const char* buf, std::size_t size, off_t offset, const
 off_t file_size(int fd) {
   struct stat st {};
   return ::fstat(fd, &st) == 0 ? st.st_size : 0;
-}
-
-bool on_local_disk(int fd) {
-  struct statfs fs {};
-  if (::fstatfs(fd, &fs) != 0) return false;
-  switch (static_cast<unsigned long>(fs.f_type)) {
-    case EXT4_SUPER_MAGIC:  // ext2, ext3 and ext4
-    case XFS_SUPER_MAGIC:
-    case BTRFS_SUPER_MAGIC:
-    case F2FS_SUPER_MAGIC:
-    case TMPFS_MAGIC:
-    case RAMFS_MAGIC:
-    case OVERLAYFS_SUPER_MAGIC:
-      return true;
-    default:
-      return false;
-  }
 }
 
 void sync_directory(const std::string& dir) {

@@ -29,11 +29,6 @@ void write_all_at(int fd, const char* buf, std::size_t size, off_t offset, const
 
 off_t file_size(int fd);
 
-// The file is on a disk file system of this machine, whose stat always
-// tells the file's current state (not a network or user-space one, which
-// may answer from a cache).
-bool on_local_disk(int fd);
-
 // fsync of a directory, so that a file created, renamed or removed in it
 // stays so after a crash. Errors are not reported: the data itself is synced.
 void sync_directory(const std::string& dir);

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 
 #include "base/runtime_failure.h"
 #include "console/screen_image.h"
@@ -188,6 +189,54 @@ TEST_F(Library, AFileReplacedBetweenTwoShowsIsReadAgain) {
   std::filesystem::remove(work / "A.000");
   Screen s;
   EXPECT_THROW(library.show(s, "A.000"), RuntimeFailure);
+}
+
+// The working directory is watched; every way a shown image can change
+// still shows the new one at the next show, the watch or no watch.
+TEST_F(Library, AnImageChangedAnyWayIsShownNewAtTheNextShow) {
+  const std::filesystem::path elsewhere = root / "elsewhere";
+  std::filesystem::create_directories(elsewhere);
+  const std::pair<const char*, std::function<void()>> cases[] = {
+      {"written over twice at once, the same size", [&] { put(work / "A.000", 'x'); put(work / "A.000", 'y'); }},
+      {"written through another name of the file", [&] {
+         std::filesystem::create_hard_link(work / "A.000", elsewhere / "A.000");
+         put(elsewhere / "A.000", 'y');
+       }},
+      {"its mode changed and then written", [&] {
+         std::filesystem::permissions(work / "A.000", std::filesystem::perms::owner_read,
+                                      std::filesystem::perm_options::remove);
+         std::filesystem::permissions(work / "A.000", std::filesystem::perms::owner_read,
+                                      std::filesystem::perm_options::add);
+         put(work / "A.000", 'y');
+       }},
+      {"a link to a file that is then replaced", [&] {
+         put(elsewhere / "target", 'a');
+         std::filesystem::remove(work / "A.000");
+         std::filesystem::create_symlink(elsewhere / "target", work / "A.000");
+         EXPECT_EQ(shown("A.000"), 'a');
+         put(elsewhere / "new", 'y');
+         std::filesystem::rename(elsewhere / "new", elsewhere / "target");
+       }},
+      {"the working directory moved away and another put in its place", [&] {
+         std::filesystem::rename(work, root / "old work");
+         std::filesystem::create_directories(work);
+         put(work / "A.000", 'y');
+       }},
+  };
+  for (const auto& [what, change] : cases) {
+    std::filesystem::remove_all(work);
+    std::filesystem::remove_all(root / "old work");
+    std::filesystem::remove_all(elsewhere);
+    std::filesystem::create_directories(work);
+    std::filesystem::create_directories(elsewhere);
+    ImageLibrary fresh{work, {data}};
+    std::swap(library, fresh);
+    put(work / "A.000", 'a');
+    EXPECT_EQ(shown("A.000"), 'a') << what;
+    change();
+    EXPECT_EQ(shown("A.000"), 'y') << what;
+    EXPECT_EQ(shown("A.000"), 'y') << what;
+  }
 }
 
 TEST_F(Library, AShortImageKeptInMemoryFailsOnEveryShow) {
