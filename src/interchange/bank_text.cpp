@@ -4,8 +4,10 @@
 #include <utf8proc.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "base/cp437.h"
@@ -45,10 +47,22 @@ std::optional<std::u32string> utf8_to_unicode(std::string_view text) {
   return out;
 }
 
+namespace {
+
+bool eight_ascii_bytes(const char* bytes) {
+  uint64_t eight;
+  std::memcpy(&eight, bytes, sizeof eight);
+  return (eight & 0x8080808080808080) == 0;
+}
+
+}  // namespace
+
 bool is_utf8(std::string_view text) {
-  for (size_t pos = 0; pos < text.size();)
-    if (static_cast<unsigned char>(text[pos]) < 0x80) ++pos;
+  for (size_t pos = 0; pos < text.size();) {
+    if (pos + 8 <= text.size() && eight_ascii_bytes(text.data() + pos)) pos += 8;
+    else if (static_cast<unsigned char>(text[pos]) < 0x80) ++pos;
     else if (next_utf8(text, pos) < 0) return false;
+  }
   return true;
 }
 

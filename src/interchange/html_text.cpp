@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <utility>
 
 #include "base/cp437.h"
 #include "interchange/bank_text.h"
@@ -169,18 +170,22 @@ bool needs_parser(std::u32string_view html, bool tags) {
   return false;
 }
 
-std::u32string unparsed_text(std::u32string_view html) {
-  std::u32string out;
-  out.reserve(html.size());
-  for (size_t i = 0; i < html.size(); ++i) {
-    if (html[i] != U'\r') out += html[i];
-    else if (i + 1 == html.size() || html[i + 1] != U'\n') out += U'\n';
+// In place: the text only ever grows shorter.
+void join_line_ends(std::u32string& text) {
+  size_t out = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != U'\r') text[out++] = text[i];
+    else if (i + 1 == text.size() || text[i + 1] != U'\n') text[out++] = U'\n';
   }
-  return out;
+  text.resize(out);
 }
 
 Walk walk(std::u32string_view html, bool tags) {
-  if (!needs_parser(html, tags)) return Walk{unparsed_text(html)};
+  if (!needs_parser(html, tags)) {
+    Walk w{std::u32string(html)};
+    join_line_ends(w.out);
+    return w;
+  }
   std::string input = parser_input(html, tags);
   std::unique_ptr<GumboOutput, OutputFree> output(
       gumbo_parse_with_options(&kGumboDefaultOptions, input.data(), input.size()));
@@ -200,6 +205,12 @@ std::u32string html_to_text(std::u32string_view html, bool& image) {
   Walk w = walk(html, true);
   image |= w.image;
   return w.out;
+}
+
+std::u32string html_to_text(std::u32string&& html, bool& image) {
+  if (needs_parser(html, true)) return html_to_text(std::u32string_view(html), image);
+  join_line_ends(html);
+  return std::move(html);
 }
 
 std::u32string decode_entities(std::u32string_view html) { return walk(html, false).out; }

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <utility>
 
 #include "interchange/bank_text.h"
 #include "interchange/refusal_text.h"
@@ -83,23 +85,35 @@ std::u32string rich_text(pugi::xml_node holder, bool& image) {
     std::replace(text.begin(), text.end(), U'\n', kBreakMark);
     return text;
   }
-  return html_to_text(text, image);
+  return html_to_text(std::move(text), image);
 }
 
+// Anything but white space in its text (the file is UTF-8: every byte from
+// 0x80 on is part of a character that is not white space).
 bool has_text(pugi::xml_node holder) {
-  return !trimmed(unicode(holder.child("text").text().get())).empty();
+  for (const char* c = holder.child("text").text().get(); *c; ++c)
+    if (!is_white_space(static_cast<unsigned char>(*c))) return true;
+  return false;
 }
 
 Weight fraction_of(pugi::xml_node answer) {
   return read_weight(answer.attribute("fraction").as_string("0"));
 }
 
+// A hint, or text in an answer's feedback or in the first element of each
+// kind of feedback for the question: read in one pass over its elements.
 bool any_feedback(pugi::xml_node question) {
-  for (const char* f : {"generalfeedback", "correctfeedback", "partiallycorrectfeedback", "incorrectfeedback"})
-    if (has_text(question.child(f))) return true;
-  for (auto answer : question.children("answer"))
-    if (has_text(answer.child("feedback"))) return true;
-  return static_cast<bool>(question.child("hint"));
+  static constexpr std::string_view kinds[] = {"generalfeedback", "correctfeedback", "partiallycorrectfeedback",
+                                               "incorrectfeedback"};
+  bool seen[std::size(kinds)] = {};
+  for (auto part : question.children()) {
+    std::string_view name = part.name();
+    if (name == "hint") return true;
+    if (name == "answer" && has_text(part.child("feedback"))) return true;
+    for (size_t k = 0; k < std::size(kinds); ++k)
+      if (name == kinds[k] && !std::exchange(seen[k], true) && has_text(part)) return true;
+  }
+  return false;
 }
 
 // Refuses the item for a weight other than 100 or 0; false then.
@@ -139,7 +153,7 @@ void read_multiple_choice(pugi::xml_node q, ImportItem& item, bool& image) {
     Weight w = fraction_of(answer);
     std::u32string text = rich_text(answer, image);
     // An empty answer is no choice: Moodle does not keep it.
-    if (collapse_white_space(text).empty()) continue;
+    if (shows_nothing(text)) continue;
     if (!whole_weight(item, w)) return;
     item.answers.push_back({text, w});
   }

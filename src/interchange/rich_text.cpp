@@ -46,6 +46,10 @@ std::u32string collapse_white_space(std::u32string_view text) {
   return out;
 }
 
+bool shows_nothing(std::u32string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char32_t c) { return is_white_space(c) || c == kBreakMark; });
+}
+
 std::u32string_view gift_format_prefix(std::u32string_view text) {
   for (std::u32string_view prefix : {U"[html]", U"[plain]", U"[markdown]", U"[moodle]"})
     if (text.size() >= prefix.size() && lower_ascii(text.substr(0, prefix.size())) == lower_ascii(prefix))

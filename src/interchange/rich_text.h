@@ -21,6 +21,8 @@ bool is_white_space(char32_t c);
 // after it make no line. image is set when the HTML holds an <img>.
 std::u32string html_to_text(std::u32string_view html, bool& image);
 std::u32string html_to_text(std::u32string_view html);
+// The same, taking the text over: text without markup is then its own result.
+std::u32string html_to_text(std::u32string&& html, bool& image);
 // The entities alone decoded (&amp; &lt; &#233; ...).
 std::u32string decode_entities(std::u32string_view html);
 
@@ -28,6 +30,8 @@ std::u32string decode_entities(std::u32string_view html);
 // line break go; line breaks at the end go, several in a row become one;
 // hard spaces become plain spaces.
 std::u32string collapse_white_space(std::u32string_view text);
+// Whether collapse_white_space leaves nothing of the text.
+bool shows_nothing(std::u32string_view text);
 
 // The format prefix a GIFT text starts with ("[html]", "[plain]",
 // "[markdown]" or "[moodle]", in any case), or an empty view.

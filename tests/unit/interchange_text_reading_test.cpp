@@ -1,8 +1,10 @@
 // Question text without markup is read without the HTML parser: it must come
-// out exactly as the parser gives it. And a Moodle XML file must be UTF-8
-// throughout, whatever pugixml lets through.
+// out exactly as the parser gives it. A Moodle XML file must be UTF-8
+// throughout, whatever pugixml lets through; and its feedback, wherever it
+// stands among a question's elements, is warned of as dropped.
 #include <gtest/gtest.h>
 
+#include "interchange/import_plan.h"
 #include "interchange/moodle_xml_reader.h"
 #include "interchange/rich_text.h"
 
@@ -41,11 +43,14 @@ TEST(HtmlText, TextWithoutMarkupReadsAsTheParserReadsIt) {
     parsed.pop_back();
     EXPECT_EQ(code_points(decode_entities(text)), code_points(parsed));
   }
+  for (const std::u32string& text : {std::u32string(U" \t\r\n"), std::u32string{kBreakMark, U' ', kBreakMark},
+                                     std::u32string{kHardSpace}, std::u32string{kBlockMark}, std::u32string(U" x ")})
+    EXPECT_EQ(shows_nothing(text), collapse_white_space(text).empty()) << code_points(text);
   EXPECT_EQ(html_to_text(U"a\r\nb\rc\r"), U"a\nb\nc\n");
   EXPECT_EQ(decode_entities(U"1 < 2"), U"1 < 2");
 }
 
-TEST(HtmlText, AMoodleXmlFileThatIsNotUtf8IsRefusedWhole) {
+TEST(XmlReading, AFileThatIsNotUtf8IsRefusedWhole) {
   const std::string question =
       "<question type=\"truefalse\"><questiontext><text>T</text></questiontext>"
       "<answer fraction=\"100\"><text>true</text></answer></question>";
@@ -61,6 +66,35 @@ TEST(HtmlText, AMoodleXmlFileThatIsNotUtf8IsRefusedWhole) {
     }
   }
   EXPECT_EQ(read_moodle_xml("<quiz>\n<!-- caf\xC3\xA9 \xF0\x9F\x98\x80 -->\n" + question + "</quiz>").size(), 1u);
+}
+
+TEST(XmlReading, FeedbackAnywhereInAQuestionIsWarnedOfAsDropped) {
+  const std::string right = "<answer fraction=\"100\"><text>true</text></answer>";
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {right, false},
+      {"<generalfeedback><text>Good.</text></generalfeedback>" + right, true},
+      {right + "<incorrectfeedback><text>&lt;b&gt;</text></incorrectfeedback>", true},
+      {right + "<correctfeedback><text> \n\t</text></correctfeedback><partiallycorrectfeedback/>", false},
+      // Only the first of a kind is read, as Moodle reads it.
+      {right + "<generalfeedback><text></text></generalfeedback><generalfeedback><text>x</text></generalfeedback>",
+       false},
+      {right + "<generalfeedback><text></text></generalfeedback><correctfeedback><text>x</text></correctfeedback>",
+       true},
+      {right + "<hint><text></text></hint>", true},
+      {"<answer fraction=\"100\"><text>true</text><feedback><text>Yes</text></feedback></answer>", true},
+      {"<answer fraction=\"100\"><text>true</text><feedback><text>  </text></feedback></answer>", false},
+      {right + "<answer fraction=\"0\"><text>false</text><feedback><text>\xC3\xA9</text></feedback></answer>",
+       true},
+  };
+  for (const auto& [parts, warned] : cases) {
+    SCOPED_TRACE(parts);
+    auto plan = plan_import(read_moodle_xml("<quiz><question type=\"truefalse\"><questiontext><text>T</text>"
+                                            "</questiontext>" + parts + "</question></quiz>"),
+                            std::string("HISTORY"));
+    ASSERT_EQ(plan.size(), 1u);
+    ASSERT_TRUE(plan[0].record) << plan[0].refusal;
+    EXPECT_EQ(plan[0].warnings, warned ? std::vector<std::string>{"feedback dropped"} : std::vector<std::string>{});
+  }
 }
 
 }  // namespace
