@@ -234,14 +234,14 @@ void begin_test(App& app, OptionAnswers& answers, const PrintRequest& request, c
   s.answers = AnswerSheetState{};
   s.test.test_title = version.empty() ? request.test_title : request.test_title + "  VERSION " + version;
   answers.begin_version(version);
-  s.mode = "A";
+  set_mode(s, "A");
 }
 
 // Returns the test's pages.
 int end_test(App& app, OptionAnswers& answers, const PrintRequest& request, bool key_page,
              const std::string& version) {
   SessionState& s = app.state;
-  s.mode = "#";
+  set_mode(s, "#");
   end_page(app, answers);
   const int pages = s.page.page_number;
   if (key_page)

@@ -16,9 +16,10 @@ Next begin_change_mode(App& app) {
   run_step(app, [&] { app.files.read_question(st.retrieval.saved_record_number); });
   if (app.files.is_empty_record()) {  // nothing stored there to change
     app.console.beep();
-    st.mode = "";
+    set_mode(st, "");
     return {Op::display_commands};
   }
+  begin_change(st);
   show_image(app, "ALTER.000");
   st.question = st.prev = app.files.record();
   if (st.record_counter == 0) st.record_counter = 1;

@@ -44,7 +44,7 @@ std::optional<Next> preamble(App& app, int n) {
   const std::string& kind = st.question.question_type;
   switch (n) {
     case field::database_name:
-      if (!in_change_mode(st.mode)) print_record_line(app);
+      if (!in_change_mode(st)) print_record_line(app);
       break;
     case field::line1:
       // The label shows in whatever colour was set last.
@@ -52,7 +52,7 @@ std::optional<Next> preamble(App& app, int n) {
         app.console.locate(kKindLabelAt.row, kKindLabelAt.col);
         app.console.print_text(label);
       }
-      if (!in_change_mode(st.mode)) print_record_line(app);
+      if (!in_change_mode(st)) print_record_line(app);
       break;
     case field::choice_a:  // the choice routing
       if (kind == "1") return step_of(field::answer);
@@ -109,9 +109,8 @@ Verdict long_need_name(Field& f) {
 }
 
 Verdict leave_change_mode(Field& f) {
-  std::string& mode = f.app.state.mode;
-  if (!(mode == "c" && f.value == "n") && !(mode == "C" && f.value == "N")) return kGoOn;
-  mode = "X";
+  if (!ends_change(f.app.state, f.value)) return kGoOn;
+  set_mode(f.app.state, "X");
   return leave_to({Op::start_retrieval});
 }
 

@@ -52,7 +52,7 @@ Next show_help(App& app) {
   show_image(app, "HELP.001");
   st.entry.help_key = app.console.wait_any_key();
   app.console.set_colour(kValueColour);
-  if (is_letter_key(st.mode, 'h')) return {Op::scan_resume};
+  if (help_from_display(st)) return {Op::scan_resume};
   rebuild_form(app);
   int f = field_holding_help_word(st.question);
   if (f == 0) {

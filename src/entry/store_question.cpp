@@ -81,7 +81,7 @@ Next store_change(App& app) {
   st.retrieval.saved_record_number = stored;
   print_banners(app, "   DATA   ", "  SAVED   ", kSavedColour);
   app.console.pause(1);
-  st.mode = "";
+  set_mode(st, "");
   st.prev.database_name = st.question.database_name;
   return resume_display(st);
 }
@@ -91,7 +91,7 @@ Next store_change(App& app) {
 Next store_question(App& app) {
   print_banners(app, "  SAVING  ", "   DATA   ", kAlertColour);
   app.console.pause(1);
-  return in_change_mode(app.state.mode) ? store_change(app) : store_new(app);
+  return in_change_mode(app.state) ? store_change(app) : store_new(app);
 }
 
 }  // namespace testbank

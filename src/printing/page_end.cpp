@@ -153,7 +153,7 @@ Next end_page(App& app, PrintAnswers& answers) {
   SessionState& s = app.state;
   ensure_page_length(s.test, answers);  // a page numbered before any question was printed
   const bool on_request = s.mode == "#";
-  if (on_request) s.mode.clear();
+  if (on_request) set_mode(s, "");
   ++s.page.page_number;
   close_sheet(app, s.page.question_sheet, question_footer(s.page.page_number, s.test.test_title));
   run_page_end(app, answers);

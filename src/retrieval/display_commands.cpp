@@ -11,7 +11,7 @@ namespace {
 bool completion_due(const App& app) {
   const SessionState& st = app.state;
   return st.retrieval.print_mode == PrintMode::page_numbered ||
-         (st.retrieval.print_all_state == PrintAllState::page_numbered && app.files.is_empty_record() && st.mode.empty());
+         (st.retrieval.print_all_state == PrintAllState::page_numbered && app.files.is_empty_record() && display_idle(st));
 }
 
 }  // namespace
@@ -25,7 +25,8 @@ Next display_commands(App& app) {
       show_completion_banner(app);
       continue;
     }
-    const std::string key = st.mode = app.console.poll_key();
+    const std::string key = app.console.poll_key();
+    take_display_key(st, key);
     if (key.empty()) continue;
     if (std::optional<Next> next = act_on_display_key(app, key)) return *next;
   }

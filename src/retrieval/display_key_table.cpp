@@ -14,20 +14,20 @@ Next start_print_all(SessionState& st) {
   st.retrieval.record_number = 1;
   st.record_counter = 0;
   st.retrieval.print_all_state = PrintAllState::begun;
-  st.mode = "A";
+  set_mode(st, "A");
   return {Op::scan_resume};
 }
 
 Next start_print_mode(App& app) {
   app.state.retrieval.print_mode = PrintMode::on;
-  app.state.mode = "P";
+  set_mode(app.state, "P");
   show_print_mode_line(app);
   return {Op::print_question};
 }
 
 Next number_the_page(App& app, void (*announce)(App&)) {
   announce(app);
-  app.state.mode = "#";
+  set_mode(app.state, "#");
   return {Op::end_page};
 }
 
@@ -54,11 +54,11 @@ std::optional<Next> act_on_display_key(App& app, const std::string& k) {
   if (is_letter_key(k, 'h')) return ask_for_help(r);
   if (is_letter_key(k, 'a') && r.all_records) {
     app.console.beep();
-    st.mode = "";
+    set_mode(st, "");
     return std::nullopt;
   }
   if (is_letter_key(k, 'n')) {
-    st.mode = "";
+    set_mode(st, "");
     return Next{Op::start_retrieval};
   }
   if (is_letter_key(k, 'a')) return start_print_all(st);

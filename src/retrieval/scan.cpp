@@ -21,7 +21,7 @@ std::string record_name(const App& app) {
 // no move to the previous question steps back).
 bool passes_over_other_names(const SessionState& st) {
   const RetrievalState& r = st.retrieval;
-  return !r.all_records && r.search_key != kAllRecordsKey && !moves_previous(st.mode);
+  return !r.all_records && r.search_key != kAllRecordsKey && !moves_previous(st.display_key);
 }
 
 Next not_found(App& app) {
@@ -34,7 +34,7 @@ Next not_found(App& app) {
 
 // The run stops where the scan stands; the screen keeps the last question.
 Next end_print_all_run(SessionState& st) {
-  st.mode = "";
+  set_mode(st, "");
   return {Op::display_commands};
 }
 
@@ -60,16 +60,16 @@ Next scan(App& app, bool at_loop_top) {
 
     if (name == r.search_key || back_to_shown) return show_question(app);
     if (empty && st.mode == "A") return end_print_all_run(st);
-    if (empty && moves_next(st.mode)) {  // no next question: the one shown again
+    if (empty && moves_next(st.display_key)) {  // no next question: the one shown again
       go_back_to_shown();
       app.console.beep();
       st.record_counter -= 1;  // the display adds it back
     } else if (empty && r.saved_record_number == 0) {
       return not_found(app);
-    } else if (moves_previous(st.mode) && r.record_number == 1) {  // no previous question
+    } else if (moves_previous(st.display_key) && r.record_number == 1) {  // no previous question
       app.console.beep();
       go_back_to_shown();
-    } else if (moves_previous(st.mode)) {
+    } else if (moves_previous(st.display_key)) {
       r.record_number -= 1;
     } else if (r.record_number >= kLastRetrievalRecord) {
       r.record_number = kPastScanBound;

@@ -9,15 +9,14 @@
 #include <array>
 #include <string>
 
+#include "console/keys.h"
+
 #include "session/sheet.h"
 #include "store/question_record.h"
 
 namespace testbank {
 
 inline constexpr int kPageBufferSlots = 28;
-
-// mode "c" or "C": a stored question is being changed.
-inline bool in_change_mode(const std::string& mode) { return mode == "c" || mode == "C"; }
 
 // The entry form's keys.
 struct EntryState {
@@ -88,6 +87,10 @@ struct SessionState {
   QuestionRecord prev;
   double record_counter = 0;
   std::string mode;
+  // The key the display screen read last ("" when its poll found none).
+  // Setting a mode forgets it; change mode keeps its C, whose case says
+  // which N ends the change.
+  std::string display_key;
 
   EntryState entry;
   RetrievalState retrieval;
@@ -99,5 +102,35 @@ struct SessionState {
   // Printer fault recovery.
   bool printer_recovery_in_force = false;
 };
+
+// Sets the mode; the display's key is forgotten with it.
+inline void set_mode(SessionState& st, std::string mode) {
+  st.mode = std::move(mode);
+  st.display_key.clear();
+}
+
+// A key read on the display screen ends the mode the last step set: the
+// display acts on the key.
+inline void take_display_key(SessionState& st, const std::string& key) {
+  st.mode = "";
+  st.display_key = key;
+}
+
+// Change mode begins on the display with C, in either case. The key stays.
+inline void begin_change(SessionState& st) { st.mode = "C"; }
+inline bool in_change_mode(const SessionState& st) { return st.mode == "C"; }
+
+// N typed on the change form in the case of the C that began change mode
+// ends it; N in the other case is an ordinary value.
+inline bool ends_change(const SessionState& st, const std::string& typed) {
+  return in_change_mode(st) && ((st.display_key == "c" && typed == "n") || (st.display_key == "C" && typed == "N"));
+}
+
+// Help asked for on the display screen (H) goes back to the scan, not to
+// the entry form.
+inline bool help_from_display(const SessionState& st) { return is_letter_key(st.display_key, 'h'); }
+
+// The display waits for a key: no mode is set and its last poll found none.
+inline bool display_idle(const SessionState& st) { return st.mode.empty() && st.display_key.empty(); }
 
 }  // namespace testbank

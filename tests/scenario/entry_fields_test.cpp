@@ -397,12 +397,14 @@ TEST(EntryFields, TheLabelInLineOneShowsInTheColourSetLast) {
 
 // ---- Change mode, as far as the fields go -----------------------------------
 
-// Runs one operation of a form whose question was loaded for change mode.
+// Runs one operation of a form whose question was loaded for change mode,
+// begun on the display with `key` (C or c).
 struct ChangeForm {
   EntryScenario s{false};
-  explicit ChangeForm(const std::string& mode, const std::string& kind = "2") {
+  explicit ChangeForm(const std::string& key, const std::string& kind = "2") {
     SessionState& st = s.state();
-    st.mode = mode;
+    st.display_key = key;
+    begin_change(st);
     st.question = st.prev = QuestionRecord{"MATH      ", kind, std::string(72, ' '), "Line" + std::string(68, ' '),
                                            std::string(72, ' '), "a", "b", "c", "    ", "", "", ""};
     st.record_counter = 7;
@@ -416,24 +418,26 @@ struct ChangeForm {
   }
 };
 
-TEST(EntryChangeMode, TheExitWordMatchesTheCaseOfTheMode) {
+TEST(EntryChangeMode, TheExitWordMatchesTheCaseOfTheKey) {
   for (int f = 1; f <= 12; ++f) {
-    for (const auto& [mode, word] : {std::pair{"c", "n"}, std::pair{"C", "N"}}) {
-      ChangeForm c(mode, f >= 10 ? "3" : "2");
+    for (const auto& [key, word] : {std::pair{"c", "n"}, std::pair{"C", "N"}}) {
+      ChangeForm c(key, f >= 10 ? "3" : "2");
       c.s.line(word);
-      EXPECT_EQ(c.run(f), (Next{Op::start_retrieval})) << f << " " << mode;
-      EXPECT_EQ(c.s.state().mode, "X") << f;
+      EXPECT_EQ(c.run(f), (Next{Op::start_retrieval})) << f << " " << key;
     }
   }
 }
 
+// N in the other case is taken as the field's value, and the change goes
+// on: N in the key's case still ends it on a later field.
 TEST(EntryChangeMode, TheOtherCaseIsAnOrdinaryValue) {
-  for (const auto& [mode, word] : {std::pair{"c", "N"}, std::pair{"C", "n"}}) {
-    ChangeForm c(mode);
-    c.s.line(word);
-    EXPECT_EQ(c.run(9), (Next{Op::field_step, 10})) << mode;
-    EXPECT_EQ(c.s.state().question.answer, word);
-    EXPECT_EQ(c.s.state().mode, mode);
+  struct Case { const char *key, *ordinary, *exit_word; };
+  for (const Case& k : {Case{"c", "N", "n"}, Case{"C", "n", "N"}}) {
+    ChangeForm c(k.key);
+    c.s.line(k.ordinary).line(k.exit_word);
+    EXPECT_EQ(c.run(9), (Next{Op::field_step, 10})) << k.key;
+    EXPECT_EQ(c.s.state().question.answer, k.ordinary);
+    EXPECT_EQ(c.run(4), (Next{Op::start_retrieval})) << k.key;
   }
 }
 

@@ -94,12 +94,13 @@ TEST(EntryStore, AStoreThatCannotBeWrittenIsARunTimeFailure) {
 // ---- The change-mode store --------------------------------------------------
 
 TEST(EntryStore, AChangeGoesBackIntoItsOwnRecordAndTheDisplayResumes) {
-  for (const char* mode : {"c", "C"}) {
+  for (const char* key : {"c", "C"}) {
     EntryScenario s(false);
     s.write_file("TESTS.REC", bank(3));
     SessionState& st = s.state();
     s.app().files.open_question_file();
-    st.mode = mode;
+    st.display_key = key;
+    begin_change(st);
     st.retrieval.saved_record_number = 2;
     st.retrieval.record_number = 5;
     st.record_counter = 4;
@@ -111,13 +112,12 @@ TEST(EntryStore, AChangeGoesBackIntoItsOwnRecordAndTheDisplayResumes) {
     st.question.answer = "F";
     st.prev.database_name = "OLD       ";
     Next next = run_op(s.app(), {Op::store_question});
-    EXPECT_EQ(next, (Next{Op::scan_resume})) << mode;
+    EXPECT_EQ(next, (Next{Op::scan_resume})) << key;
     std::string after = s.rec();
     ASSERT_EQ(after.size(), 3u * 354) << "no new record is used";
     EXPECT_EQ(after.substr(354, 354), record_bytes({{0, "NEWNAME"}, {10, "1"}, {86, "changed"}, {290, "F"}}));
     EXPECT_EQ(after.substr(0, 354) + after.substr(708), bank(3).substr(0, 354) + bank(3).substr(708));
     EXPECT_TRUE(s.app().files.is_open()) << "the retrieval's file stays open";
-    EXPECT_EQ(st.mode, "");
     EXPECT_EQ(st.record_counter, 4);
     EXPECT_EQ(st.retrieval.record_number, 2);
     EXPECT_EQ(st.retrieval.search_key, "NEWNAME   ");

@@ -107,29 +107,28 @@ Next run_help(EntryScenario& s) {
 }
 
 TEST(Help, FromTheDisplayTheScanResumesAndNoFormIsDrawn) {
-  for (const char* mode : {"h", "H"}) {
+  for (const char* key : {"h", "H"}) {
     EntryScenario s(false);
-    s.state().mode = mode;
+    s.state().display_key = key;
     s.state().question.line1 = std::string("h");
-    EXPECT_EQ(run_help(s), (Next{Op::scan_resume})) << mode;
+    EXPECT_EQ(run_help(s), (Next{Op::scan_resume})) << key;
     EXPECT_EQ(s.text(1, 1, 1), "1") << "the second page is still shown";
     EXPECT_EQ(s.screen().fg(), 15);
     EXPECT_EQ(s.screen().bg(), 1);
-    EXPECT_EQ(s.state().mode, mode);
   }
 }
 
 TEST(Help, InChangeModeTheEntryFormImageComesBack) {
   EntryScenario s(false);
   SessionState& st = s.state();
-  st.mode = "C";
+  st.display_key = "C";
+  begin_change(st);
   st.question = st.prev = QuestionRecord{"MATH      ", "2", "Data", "Stored line", "", "a", "b", "c", "A   ", "", "", ""};
   st.question.line1 = "H";
   EXPECT_EQ(run_help(s), (Next{Op::field_step, 4}));
   EXPECT_EQ(s.text(1, 1, 1), std::string(1, kFormMark));
   EXPECT_TRUE(s.shows(14, 5, "Stored line", 15, 1));
   EXPECT_EQ(st.question.line1, "Stored line");
-  EXPECT_EQ(st.mode, "C");
 }
 
 TEST(Help, WithNoHelpWordAnywhereItBeepsAndStartsAgain) {

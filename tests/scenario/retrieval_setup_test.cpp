@@ -137,7 +137,7 @@ void mid_test_state(SessionState& st) {
   st.buffer.slots[1] = question("MATH", "1", "KEPT");
   st.test.test_title = "OLD";
   st.record_counter = 4;
-  st.mode = "K";
+  st.display_key = "K";  // the last key read on the display: a move back
 }
 
 }  // namespace
