@@ -91,16 +91,16 @@ QuestionRecord question(int n) {
   return q;
 }
 
-void start_test(App& app, const std::string& mode) {
+void start_test(App& app, Mode mode) {
   app.state = SessionState{};
   app.state.test.page_length = 54;
   app.state.test.test_title = "BENCH";
-  app.state.mode = mode;
+  set_mode(app.state, mode);
 }
 
 // Print all, with the scan standing on records[record_number - 1].
 void print_all(App& app, const std::vector<QuestionRecord>& records) {
-  start_test(app, std::string("A"));
+  start_test(app, Mode::print_all);
   app.state.retrieval.record_number = 1;
   while (app.state.retrieval.record_number <= static_cast<int>(records.size())) {
     app.state.question = records[app.state.retrieval.record_number - 1];
@@ -178,13 +178,13 @@ void BM_PrintAll10000ThroughTheScan(benchmark::State& state) {
   TextConsole console(device);
   App app(console, ImageLibrary(dir.path()), dir.path(), make_printer_port("/dev/null"));
   for (auto _ : state) {
-    start_test(app, std::string("A"));
+    start_test(app, Mode::print_all);
     app.state.retrieval.search_key = fit("BENCH", 10);
     app.state.retrieval.print_all_state = PrintAllState::begun;
     app.state.retrieval.record_number = 1;
     app.files.open_question_file();
     Next next{Op::scan_resume};
-    while (next.op != Op::display_commands || app.state.mode == "A") next = run_op(app, next);
+    while (next.op != Op::display_commands || app.state.mode == Mode::print_all) next = run_op(app, next);
     if (app.state.retrieval.saved_record_number != 10000) state.SkipWithError("print all did not reach the last question");
   }
   state.counters["questions/s"] =
@@ -244,7 +244,7 @@ void BM_PageWithCopyAndAnswerSheet(benchmark::State& state) {
   long bytes = 0, lines = 0;
   App app(console, ImageLibrary(), ".", std::make_unique<CountingPort>(bytes, lines));
   for (auto _ : state) {
-    start_test(app, std::string("P"));
+    start_test(app, Mode::print_shown);
     for (int n = 0; app.state.page.page_number == 0; ++n) {
       app.state.question = question(n);
       print_question(app);

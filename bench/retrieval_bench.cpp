@@ -89,7 +89,7 @@ void BM_NextQuestion9000RecordsAway(benchmark::State& state) {
     st.retrieval.all_records = false;
     st.retrieval.saved_record_number = 1;
     st.record_counter = 1;
-    st.mode = key::right;
+    take_display_key(st, key::right);
     st.retrieval.record_number = 2;  // the display key has added 1
     Next next = scan_resume(bank.app());
     if (st.retrieval.saved_record_number != kFarMatch || next.op != Op::display_commands)
@@ -125,11 +125,11 @@ void BM_AllRecordsWalk(benchmark::State& state) {
     st.retrieval.all_records = false;
     st.retrieval.saved_record_number = 0;
     st.record_counter = 0;
-    st.mode = "";
+    set_mode(st, Mode::none);
     st.retrieval.record_number = 1;
     scan_top(bank.app());
     for (int i = 0; i < kBankSize; ++i) {
-      st.mode = key::right;
+      take_display_key(st, key::right);
       st.retrieval.record_number += 1;
       scan_resume(bank.app());
     }

@@ -234,14 +234,14 @@ void begin_test(App& app, OptionAnswers& answers, const PrintRequest& request, c
   s.answers = AnswerSheetState{};
   s.test.test_title = version.empty() ? request.test_title : request.test_title + "  VERSION " + version;
   answers.begin_version(version);
-  set_mode(s, "A");
+  set_mode(s, Mode::print_all);
 }
 
 // Returns the test's pages.
 int end_test(App& app, OptionAnswers& answers, const PrintRequest& request, bool key_page,
              const std::string& version) {
   SessionState& s = app.state;
-  set_mode(s, "#");
+  set_mode(s, Mode::number_page);
   end_page(app, answers);
   const int pages = s.page.page_number;
   if (key_page)

@@ -16,7 +16,7 @@ Next begin_change_mode(App& app) {
   run_step(app, [&] { app.files.read_question(st.retrieval.saved_record_number); });
   if (app.files.is_empty_record()) {  // nothing stored there to change
     app.console.beep();
-    set_mode(st, "");
+    set_mode(st, Mode::none);
     return {Op::display_commands};
   }
   begin_change(st);

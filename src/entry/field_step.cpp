@@ -110,7 +110,7 @@ Verdict long_need_name(Field& f) {
 
 Verdict leave_change_mode(Field& f) {
   if (!ends_change(f.app.state, f.value)) return kGoOn;
-  set_mode(f.app.state, "X");
+  set_mode(f.app.state, Mode::change_left);
   return leave_to({Op::start_retrieval});
 }
 

@@ -81,7 +81,7 @@ Next store_change(App& app) {
   st.retrieval.saved_record_number = stored;
   print_banners(app, "   DATA   ", "  SAVED   ", kSavedColour);
   app.console.pause(1);
-  set_mode(st, "");
+  set_mode(st, Mode::none);
   st.prev.database_name = st.question.database_name;
   return resume_display(st);
 }

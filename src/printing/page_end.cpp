@@ -126,7 +126,7 @@ void run_page_end(App& app, PrintAnswers& answers) {
 Next continue_after_question(App& app, PrintAnswers& answers) {
   SessionState& s = app.state;
   if (page_full(s.page.question_sheet, s.test.page_length)) return end_page(app, answers);
-  if (s.mode == "A") {
+  if (s.mode == Mode::print_all) {
     ++s.retrieval.record_number;
     return {Op::scan_resume};
   }
@@ -141,7 +141,7 @@ Next print_question(App& app, PrintAnswers& answers) {
   if (!print_on_page(app, answers)) {
     // Print all meets the refused question again as the first of the
     // next page.
-    if (s.mode == "A") --s.retrieval.record_number;
+    if (s.mode == Mode::print_all) --s.retrieval.record_number;
     return end_page(app, answers);
   }
   answers.question_printed(is_kind(s.question.question_type) ? s.page.question_sheet.number - 1 : 0);
@@ -152,13 +152,13 @@ Next print_question(App& app, PrintAnswers& answers) {
 Next end_page(App& app, PrintAnswers& answers) {
   SessionState& s = app.state;
   ensure_page_length(s.test, answers);  // a page numbered before any question was printed
-  const bool on_request = s.mode == "#";
-  if (on_request) set_mode(s, "");
+  const bool on_request = s.mode == Mode::number_page;
+  if (on_request) set_mode(s, Mode::none);
   ++s.page.page_number;
   close_sheet(app, s.page.question_sheet, question_footer(s.page.page_number, s.test.test_title));
   run_page_end(app, answers);
   s.page.question_sheet.line_count = 0;
-  if (!on_request && s.mode == "A") {
+  if (!on_request && s.mode == Mode::print_all) {
     ++s.retrieval.record_number;
     return {Op::scan_resume};
   }

@@ -19,7 +19,7 @@ bool completion_due(const App& app) {
 Next display_commands(App& app) {
   SessionState& st = app.state;
   for (;;) {
-    if (st.mode == "A") return {Op::print_question};  // each question of a print-all run
+    if (st.mode == Mode::print_all) return {Op::print_question};  // each question of a print-all run
     if (st.retrieval.print_all_state == PrintAllState::begun) show_done_message(app);
     if (completion_due(app)) {
       show_completion_banner(app);

@@ -14,20 +14,20 @@ Next start_print_all(SessionState& st) {
   st.retrieval.record_number = 1;
   st.record_counter = 0;
   st.retrieval.print_all_state = PrintAllState::begun;
-  set_mode(st, "A");
+  set_mode(st, Mode::print_all);
   return {Op::scan_resume};
 }
 
 Next start_print_mode(App& app) {
   app.state.retrieval.print_mode = PrintMode::on;
-  set_mode(app.state, "P");
+  set_mode(app.state, Mode::print_shown);
   show_print_mode_line(app);
   return {Op::print_question};
 }
 
 Next number_the_page(App& app, void (*announce)(App&)) {
   announce(app);
-  set_mode(app.state, "#");
+  set_mode(app.state, Mode::number_page);
   return {Op::end_page};
 }
 
@@ -54,11 +54,11 @@ std::optional<Next> act_on_display_key(App& app, const std::string& k) {
   if (is_letter_key(k, 'h')) return ask_for_help(r);
   if (is_letter_key(k, 'a') && r.all_records) {
     app.console.beep();
-    set_mode(st, "");
+    set_mode(st, Mode::none);
     return std::nullopt;
   }
   if (is_letter_key(k, 'n')) {
-    set_mode(st, "");
+    set_mode(st, Mode::none);
     return Next{Op::start_retrieval};
   }
   if (is_letter_key(k, 'a')) return start_print_all(st);

@@ -63,7 +63,7 @@ void run_test_setup(App& app) {
   SessionState& st = app.state;
   for (;;) {
     show_image(app, "RESET.000");  // again on every poll that finds no key
-    set_mode(st, "");
+    set_mode(st, Mode::none);
     con.set_colour(kDialogColour);
     con.locate(kTitleRow, 29, false, 3, 7);
     const std::string k = con.poll_key();

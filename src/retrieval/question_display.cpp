@@ -9,7 +9,7 @@ namespace testbank {
 namespace {
 
 void move_record_counter(SessionState& st) {
-  if (st.mode == "A" || moves_next(st.display_key)) st.record_counter += 1;
+  if (st.mode == Mode::print_all || moves_next(st.display_key)) st.record_counter += 1;
   if (moves_previous(st.display_key)) st.record_counter -= 1;
   if (st.record_counter == 0) st.record_counter = 1;
 }

@@ -34,7 +34,7 @@ Next not_found(App& app) {
 
 // The run stops where the scan stands; the screen keeps the last question.
 Next end_print_all_run(SessionState& st) {
-  set_mode(st, "");
+  set_mode(st, Mode::none);
   return {Op::display_commands};
 }
 
@@ -59,7 +59,7 @@ Next scan(App& app, bool at_loop_top) {
     if (!empty && name != r.search_key && r.all_records) r.search_key = name;
 
     if (name == r.search_key || back_to_shown) return show_question(app);
-    if (empty && st.mode == "A") return end_print_all_run(st);
+    if (empty && st.mode == Mode::print_all) return end_print_all_run(st);
     if (empty && moves_next(st.display_key)) {  // no next question: the one shown again
       go_back_to_shown();
       app.console.beep();
@@ -73,7 +73,7 @@ Next scan(App& app, bool at_loop_top) {
       r.record_number -= 1;
     } else if (r.record_number >= kLastRetrievalRecord) {
       r.record_number = kPastScanBound;
-      if (st.mode == "A") return end_print_all_run(st);
+      if (st.mode == Mode::print_all) return end_print_all_run(st);
       return show_question(app);  // with the record area as last read
     } else {
       r.record_number += 1;

@@ -18,6 +18,18 @@ namespace testbank {
 
 inline constexpr int kPageBufferSlots = 28;
 
+// What the session is in the middle of: set by a display command (or the
+// print command), ended by the step that finishes it or by the next key
+// the display screen reads.
+enum class Mode {
+  none,
+  print_all,    // A: each question of the name printed in turn
+  print_shown,  // P: the question on display printed, in print mode
+  number_page,  // #: the page ended and numbered on request
+  change,       // C: the question on display changed on the entry form
+  change_left,  // N on the change form: a new retrieval begins
+};
+
 // The entry form's keys.
 struct EntryState {
   std::string help_key;
@@ -86,7 +98,7 @@ struct SessionState {
   QuestionRecord question;
   QuestionRecord prev;
   double record_counter = 0;
-  std::string mode;
+  Mode mode = Mode::none;
   // The key the display screen read last ("" when its poll found none).
   // Setting a mode forgets it; change mode keeps its C, whose case says
   // which N ends the change.
@@ -104,21 +116,21 @@ struct SessionState {
 };
 
 // Sets the mode; the display's key is forgotten with it.
-inline void set_mode(SessionState& st, std::string mode) {
-  st.mode = std::move(mode);
+inline void set_mode(SessionState& st, Mode mode) {
+  st.mode = mode;
   st.display_key.clear();
 }
 
 // A key read on the display screen ends the mode the last step set: the
 // display acts on the key.
 inline void take_display_key(SessionState& st, const std::string& key) {
-  st.mode = "";
+  st.mode = Mode::none;
   st.display_key = key;
 }
 
 // Change mode begins on the display with C, in either case. The key stays.
-inline void begin_change(SessionState& st) { st.mode = "C"; }
-inline bool in_change_mode(const SessionState& st) { return st.mode == "C"; }
+inline void begin_change(SessionState& st) { st.mode = Mode::change; }
+inline bool in_change_mode(const SessionState& st) { return st.mode == Mode::change; }
 
 // N typed on the change form in the case of the C that began change mode
 // ends it; N in the other case is an ordinary value.
@@ -131,6 +143,6 @@ inline bool ends_change(const SessionState& st, const std::string& typed) {
 inline bool help_from_display(const SessionState& st) { return is_letter_key(st.display_key, 'h'); }
 
 // The display waits for a key: no mode is set and its last poll found none.
-inline bool display_idle(const SessionState& st) { return st.mode.empty() && st.display_key.empty(); }
+inline bool display_idle(const SessionState& st) { return st.mode == Mode::none && st.display_key.empty(); }
 
 }  // namespace testbank

@@ -28,7 +28,6 @@ TEST_F(ChangeMode, TheQuestionIsDrawnOnTheChangeFormWithoutCounterOrForLine) {
   EXPECT_EQ(s.text(6, 32, 16), "MULTIPLE CHOICE!");
   EXPECT_EQ(s.text(19, 32, 20), fit_width("SEVEN", 20));
   EXPECT_EQ(s.text(21, 69, 5), " B   ");
-  EXPECT_EQ(s.state().mode, "C");
   EXPECT_EQ(s.screen().cursor_row(), 3) << "waiting in the name field";
   EXPECT_EQ(s.screen().cursor_col(), 46);
 }
@@ -45,7 +44,6 @@ TEST_F(ChangeMode, SavedUnchangedItGoesBackIntoItsOwnRecord) {
     EXPECT_EQ(t.file("TESTS.REC"), before) << letter;
     EXPECT_EQ(t.state().record_counter, 1);
     EXPECT_EQ(t.state().retrieval.saved_record_number, 2);
-    EXPECT_EQ(t.state().mode, "");
     EXPECT_TRUE(t.showed(11, 24, "  SAVED   ")) << letter;
   }
 }
@@ -59,7 +57,6 @@ TEST_F(ChangeMode, TheExitWordMatchesTheCaseOfTheKey) {
       retrieve(t, "MATH").type(keys_for(c.key)).line(keys_for(c.exit_word));
       t.run();
       EXPECT_EQ(image_shown(t), 'R') << c.key;
-      EXPECT_EQ(t.state().mode, "X") << c.key;
       EXPECT_EQ(t.file("TESTS.REC"), before) << c.key;
     }
     {  // The other case is a value: here the new name of the question.

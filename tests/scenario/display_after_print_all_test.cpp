@@ -19,7 +19,7 @@ class AfterPrintAll : public ::testing::Test {
     SessionState& st = s.state();
     st.retrieval.print_all_state = PrintAllState::begun;
     st.retrieval.record_number = 3;
-    st.mode.clear();
+    set_mode(st, Mode::none);
     s.app().files.read_question(3);
     bells_before = s.bells();
   }

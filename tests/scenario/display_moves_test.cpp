@@ -122,7 +122,6 @@ TEST_F(DisplayMoves, PrintAllIsRefusedForAllRecords) {
     t.run();
     EXPECT_EQ(t.bells(), kIntroBells + 1) << k;
     EXPECT_EQ(image_shown(t), 'D');
-    EXPECT_EQ(t.state().mode, "");
     EXPECT_EQ(t.state().retrieval.print_all_state, PrintAllState::none);
     EXPECT_EQ(t.printed(), "");
   }

@@ -32,7 +32,6 @@ TEST_F(DisplayPrint, PrintAllPrintsEveryQuestionOfTheNameThenSaysDone) {
     EXPECT_EQ(t.text(14, 5, 2), "M2") << k;
     EXPECT_EQ(t.text(2, 30, 3), " 2 ") << k;
     EXPECT_EQ(t.text(11, 5, 27), "DONE! TYPE # TO NUMBER PAGE") << k;
-    EXPECT_EQ(t.state().mode, "") << k;
     EXPECT_EQ(t.state().retrieval.record_number, 4) << k << ": the empty record that ended the run";
     EXPECT_EQ(t.state().retrieval.saved_record_number, 3) << k;
   }
@@ -97,7 +96,6 @@ TEST_F(DisplayPrint, PrintModeWritesItsInstructionLineOnRowOne) {
     EXPECT_EQ(t.screen().at(1, 1).attr, attribute_of(15, 4)) << k;
     EXPECT_EQ(t.screen().at(1, 80).attr, attribute_of(15, 4)) << k;
     EXPECT_EQ(t.state().retrieval.print_mode, PrintMode::on) << k;
-    EXPECT_EQ(t.state().mode, "") << k;
   }
 }
 

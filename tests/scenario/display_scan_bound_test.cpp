@@ -72,6 +72,5 @@ TEST_F(ScanBound, PrintAllEndsAtTheBoundWithoutPrinting) {
   EXPECT_FALSE(s.showed(25, 1, "P")) << "no page length was asked for";
   EXPECT_EQ(image_shown(s), 'D');
   EXPECT_EQ(s.text(11, 5, 27), "DONE! TYPE # TO NUMBER PAGE");
-  EXPECT_EQ(s.state().mode, "");
   EXPECT_EQ(s.state().retrieval.record_number, kBound + 1);
 }

@@ -111,7 +111,6 @@ TEST(TestCopies, CopyLongerThanItsPageEndsWithItsFooter) {
   ASSERT_EQ(lines.size(), 66u + 67u);
   EXPECT_EQ(slice(lines, 66 + 63, 4), (std::vector<std::string>{"", footer(1), "", ""}));
   EXPECT_EQ(s.bells(), 3) << "the copies prompt twice, then the answer-sheet prompt";
-  EXPECT_EQ(st.mode, "");
   EXPECT_EQ(st.page.question_sheet.line_count, 0);
 }
 

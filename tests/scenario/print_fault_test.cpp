@@ -164,7 +164,7 @@ TEST(PrinterFault, NumberingBeforeAnyQuestionWasPrintedEndsTheProgramOnAFault) {
   log->failures = 1;
   Scenario s(recording_port(log));
   start_test(s);
-  s.state().mode = std::string("#");
+  set_mode(s.state(), Mode::number_page);
   RunResult r = s.run({Op::end_page});
   ASSERT_TRUE(r.failure);
   EXPECT_EQ(*r.failure, "Device timeout in printer_line");

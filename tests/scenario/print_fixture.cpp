@@ -96,7 +96,7 @@ QuestionRecord fill_in(const std::string& line1, const std::string& line2, const
 void start_test(Scenario& s, int page_length, const std::string& title) {
   s.state().test.page_length = page_length;
   s.state().test.test_title = title;
-  s.state().mode = std::string("P");
+  set_mode(s.state(), Mode::print_shown);
 }
 
 Next print(Scenario& s, const QuestionRecord& q) {
@@ -105,13 +105,13 @@ Next print(Scenario& s, const QuestionRecord& q) {
 }
 
 Next number_page(Scenario& s) {
-  s.state().mode = std::string("#");
+  set_mode(s.state(), Mode::number_page);
   return run_op(s.app(), {Op::end_page});
 }
 
 int print_all(Scenario& s, const std::vector<QuestionRecord>& records) {
   SessionState& st = s.state();
-  st.mode = std::string("A");
+  set_mode(st, Mode::print_all);
   st.retrieval.record_number = 1;
   int prints = 0;
   while (st.retrieval.record_number >= 1 && st.retrieval.record_number <= static_cast<int>(records.size())) {
@@ -120,7 +120,7 @@ int print_all(Scenario& s, const std::vector<QuestionRecord>& records) {
     EXPECT_EQ(next, Next{Op::scan_resume});
     if (next != Next{Op::scan_resume}) break;
   }
-  st.mode = "";
+  set_mode(st, Mode::none);
   return prints;
 }
 

@@ -26,7 +26,7 @@ void start_test(Scenario& s, int page_length = 54, const std::string& title = "Q
 // Key P on the display screen with `q` shown: print_question, run to the
 // operation it hands over to.
 Next print(Scenario& s, const QuestionRecord& q);
-// Key # on the display screen: end_page with mode "#".
+// Key # on the display screen: end_page with the page numbered on request.
 Next number_page(Scenario& s);
 // Key A: print all over `records` (record n of the name is records[n-1]),
 // the scan standing in for the retrieval. Returns the number of prints.

@@ -90,7 +90,7 @@ TEST(PageEnd, PageWhoseCountPassedTheFooterLineStillGetsItsFooter) {
 TEST(PageEnd, PageLengthIsAskedForAgainUntilOneIsChosen) {
   Scenario s;
   s.write_file("PICKPRTR.000", full_page_image('p', 0x1F));
-  s.state().mode = "P";
+  set_mode(s.state(), Mode::print_shown);
   s.type("xq2");  // two keys that choose nothing, then 48 lines
   EXPECT_EQ(print(s, true_false("ONE")), Next{Op::display_commands});
   EXPECT_EQ(s.state().test.page_length, 48);

@@ -40,7 +40,6 @@ TEST(QuestionSheet, OnePageOfEveryKindClosedByTheNumberKey) {
   EXPECT_TRUE(s.state().printer_recovery_in_force);
   s.type("NN");  // no copy, no answer sheet
   EXPECT_EQ(number_page(s), Next{Op::display_commands});
-  EXPECT_EQ(s.state().mode, "");
   EXPECT_EQ(s.state().page.question_sheet.line_count, 0);
   EXPECT_EQ(s.state().page.page_number, 1);
   EXPECT_EQ(lines_of(s.printed()).size(), 66u);

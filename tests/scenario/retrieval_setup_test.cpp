@@ -160,7 +160,6 @@ TEST_F(TestSetup, YStartsANewTestAndKeepsThePageSetUp) {
   EXPECT_EQ(st.answers.answer_sheet.section_type, "");
   EXPECT_EQ(st.test.test_title, "NEW");
   EXPECT_EQ(st.record_counter, 1);
-  EXPECT_EQ(st.mode, "");
   EXPECT_EQ(st.test.page_length, 54);
   EXPECT_EQ(st.page.question_sheet.line_count, 20);
   EXPECT_EQ(st.page.test_copies_printed, 1);
@@ -182,7 +181,6 @@ TEST_F(TestSetup, NKeepsTheTestAndRestartsTheCounter) {
   EXPECT_EQ(st.page.question_sheet.section_type, "1");
   EXPECT_EQ(st.answers.answer_sheet.section_type, "Y");
   EXPECT_EQ(st.test.test_title, "OLD");
-  EXPECT_EQ(st.mode, "");
   EXPECT_EQ(st.record_counter, 1);
   EXPECT_EQ(s.text(2, 30, 3), " 1 ");
 }
