@@ -11,11 +11,11 @@
 namespace testbank {
 
 // The current question as the next entry of the page, then the page end
-// when it filled the page. In print all (mode "A") it goes on at the next
-// record, or at the same one when the question was refused as too long.
+// when it filled the page. In print all (Mode::print_all) it goes on at the
+// next record, or at the same one when the question was refused as too long.
 Next print_question(App& app, PrintAnswers& answers);
 // Closes the page: blank lines, the footer with the next page number, the
-// copies and answer sheets. Mode "#" is the page numbered on request.
+// copies and answer sheets. Mode::number_page: the page numbered on request.
 Next end_page(App& app, PrintAnswers& answers);
 
 }  // namespace testbank

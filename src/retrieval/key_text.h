@@ -1,5 +1,5 @@
 #pragma once
-// Small tests on key texts and on `mode`, shared by the retrieval screens.
+// Small tests on key texts, shared by the retrieval screens.
 #include <string>
 
 #include "console/keys.h"
@@ -11,7 +11,7 @@ namespace testbank {
 inline bool ends_in(const std::string& text, char a, char b) {
   return !text.empty() && (text.back() == a || text.back() == b);
 }
-inline bool moves_next(const std::string& mode) { return ends_in(mode, 'M', 'm'); }
-inline bool moves_previous(const std::string& mode) { return ends_in(mode, 'K', 'k'); }
+inline bool moves_next(const std::string& key) { return ends_in(key, 'M', 'm'); }
+inline bool moves_previous(const std::string& key) { return ends_in(key, 'K', 'k'); }
 
 }  // namespace testbank

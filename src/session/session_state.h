@@ -5,12 +5,12 @@
 // The fields are grouped by the subsystem that owns them, so that a function
 // that takes one group says what it touches, and a write into another
 // subsystem's group shows at the place it is made. The question, its
-// previous values, the counter and the mode are shared by every screen.
+// previous values, the counter, the mode and the display's last key are
+// shared by every screen.
 #include <array>
 #include <string>
 
 #include "console/keys.h"
-
 #include "session/sheet.h"
 #include "store/question_record.h"
 
@@ -128,7 +128,8 @@ inline void take_display_key(SessionState& st, const std::string& key) {
   st.display_key = key;
 }
 
-// Change mode begins on the display with C, in either case. The key stays.
+// Change mode begins on the display with C, in either case. The C stays as
+// the display's key: its case says which N ends the change.
 inline void begin_change(SessionState& st) { st.mode = Mode::change; }
 inline bool in_change_mode(const SessionState& st) { return st.mode == Mode::change; }
 
