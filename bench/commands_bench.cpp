@@ -224,7 +224,8 @@ BENCHMARK(BM_ImportXml9999Questions)->UseManualTime()->Unit(benchmark::kMillisec
 
 // An import of a 16 MB file (some 250,000 questions in GIFT, 47,000 in
 // Moodle XML, of which the first 9,999 are stored): its peak memory against
-// the file's size. write_question writes question i and its blank line.
+// the file's size. write_question writes question i and its blank line
+// (or the i-th piece of one question).
 template <class WriteQuestion>
 void import_peak(benchmark::State& state, const std::string& name, const std::string& head,
                  const std::string& tail, WriteQuestion write_question) {
@@ -255,6 +256,14 @@ void BM_ImportGift16MegabytesPeak(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_ImportGift16MegabytesPeak)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// One question of 16 MB (a text far too long for the bank, read whole before
+// it is refused): what a large block costs.
+void BM_ImportGiftOneQuestion16MegabytesPeak(benchmark::State& state) {
+  import_peak(state, "one.gift", "$CATEGORY: $course$/top/BENCH\n\n::Q::", " {T}\n",
+              [](std::ostream& gift, int i) { gift << "word" << i % 10 << ' '; });
+}
+BENCHMARK(BM_ImportGiftOneQuestion16MegabytesPeak)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_ImportXml16MegabytesPeak(benchmark::State& state) {
   const std::string head =

@@ -204,7 +204,7 @@ std::u32string html_to_text(std::u32string_view html) {
 std::u32string html_to_text(std::u32string_view html, bool& image) {
   Walk w = walk(html, true);
   image |= w.image;
-  return w.out;
+  return std::move(w.out);  // a long text is not copied
 }
 
 std::u32string html_to_text(std::u32string&& html, bool& image) {
