@@ -1,5 +1,7 @@
 #include "printer/printer_channel.h"
 
+#include <algorithm>
+
 #include "base/number_form.h"
 
 namespace testbank {
@@ -7,8 +9,9 @@ namespace testbank {
 namespace {
 constexpr int kWidth = 80;
 
-std::string item_text(const PrintItem& item) {
-  if (const double* n = std::get_if<double>(&item)) return number_form(*n);
+// The item's text; a number's written into `number`.
+std::string_view item_text(const PrintItem& item, std::string& number) {
+  if (const double* n = std::get_if<double>(&item)) return number = number_form(*n);
   return std::get<std::string>(item);
 }
 }  // namespace
@@ -96,33 +99,53 @@ void PrinterChannel::end_page() {
   if (resends_jobs()) page_ends_.push_back(job_.size());
 }
 
-void PrinterChannel::put(char ch) {
-  line_ += ch;
-  if (static_cast<unsigned char>(ch) >= 32) ++line_column_;
-  columns_.push_back(line_column_);
-  if (line_column_ == kWidth) line_end();
+// The text goes on the line; the line ends where its 80th character is.
+// Control characters take no column.
+void PrinterChannel::put(std::string_view text) {
+  while (!text.empty()) {
+    std::size_t n = 0;
+    while (n < text.size() && line_column_ < kWidth)
+      line_column_ += static_cast<unsigned char>(text[n++]) >= 32;
+    line_.append(text.substr(0, n));
+    text.remove_prefix(n);
+    if (line_column_ == kWidth) line_end();
+  }
 }
 
 void PrinterChannel::line_end() {
+  line_ends_.push_back(line_.size());
   line_ += "\r\n";
   line_column_ = 0;
-  columns_.push_back(0);
-  columns_.push_back(0);
 }
 
-// The whole line is built first and handed to the port in one write; the
-// column of each byte is kept so that a fault part-way leaves the column as
-// the paper has it. A whole-job port keeps nothing of a failed line: the
-// column stays where the line began.
+// The column the paper stands at when the printer took only the first
+// `taken` bytes of the line.
+int PrinterChannel::column_after(std::size_t taken) const {
+  int column = column_;
+  std::size_t at = 0;
+  for (std::size_t end : line_ends_) {
+    for (; at < std::min(taken, end); ++at) column += static_cast<unsigned char>(line_[at]) >= 32;
+    if (taken <= end) return column;
+    column = 0;
+    at = end + 2;
+  }
+  return column;
+}
+
+// The whole line is built first and handed to the port in one write; where
+// it was broken is kept so that a fault part-way leaves the column as the
+// paper has it. A whole-job port keeps nothing of a failed line: the column
+// stays where the line began.
 void PrinterChannel::printer_line(const std::vector<PrintItem>& items) {
   begin_job();
   line_.clear();
-  columns_.clear();
+  line_ends_.clear();
   line_column_ = column_;
+  std::string number;
   for (const PrintItem& item : items) {
-    std::string text = item_text(item);
+    std::string_view text = item_text(item, number);
     if (line_column_ != 0 && static_cast<int>(text.size()) > kWidth - line_column_) line_end();
-    for (char ch : text) put(ch);
+    put(text);
   }
   line_end();
   try {
@@ -130,8 +153,8 @@ void PrinterChannel::printer_line(const std::vector<PrintItem>& items) {
   } catch (const PrinterFault& fault) {
     if (port_->whole_jobs()) {
       job_failed();
-    } else if (fault.taken > 0 && fault.taken <= columns_.size()) {
-      column_ = columns_[fault.taken - 1];
+    } else if (fault.taken > 0 && fault.taken <= line_.size()) {
+      column_ = column_after(fault.taken);
     }
     throw;
   } catch (...) {

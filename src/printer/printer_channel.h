@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "printer/print_item.h"
@@ -40,8 +41,9 @@ class PrinterChannel {
   void begin_job();
   void resend_job();
   void job_failed();
-  void put(char ch);
+  void put(std::string_view text);
   void line_end();
+  int column_after(std::size_t taken) const;
   std::unique_ptr<PrinterPort> port_;
   bool open_ = false;    // the port has a job open
   bool resend_ = false;  // the job failed: the next step sends it again whole
@@ -52,9 +54,10 @@ class PrinterChannel {
   // so that a failed job can be sent again from its first byte.
   std::string job_;
   std::vector<std::size_t> page_ends_;
-  // The line being built: its bytes and the column after each of them.
+  // The line being built: its bytes, where the channel ended it (CR LF),
+  // and its column so far.
   std::string line_;
-  std::vector<int> columns_;
+  std::vector<std::size_t> line_ends_;
   int line_column_ = 0;
 };
 

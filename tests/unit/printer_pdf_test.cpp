@@ -174,40 +174,51 @@ TEST_F(PdfDir, AFailedWriteLeavesNoHalfFileAndTheRetryWritesTheJob) {
   EXPECT_NE(text.find("And 7 x 8?"), std::string::npos);
 }
 
-// Each page goes to a scratch file beside the named one as it is closed.
-// A page that cannot be written (the file size limit standing in for a
-// full disk) is a printer fault that leaves no file at all; the page end
-// done again goes on with the job, which comes out whole, each page once.
+// The pages go to a scratch file beside the named one as they are closed
+// (a few at a time). A write that fails (the file size limit standing in
+// for a full disk) is a printer fault that leaves no file at all; the page
+// end done again goes on with the job, which comes out whole, each page
+// once, in order.
 TEST_F(PdfDir, APageThatCannotBeWrittenIsWrittenWhenItsPageEndIsDoneAgain) {
   PrinterChannel printer(make_printer_port(path("test.pdf"), dir_, "a4"));
-  print_pages(printer, {page_of(66, "What is 6 x 7?", 1)});
-  std::vector<std::string> scratch = files();
+  int pages = 0;
+  auto next_page = [&] {
+    ++pages;
+    Page page = page_of(66, "Question " + std::to_string(pages), pages);
+    for (const std::string& line : page) printer.printer_line({line});
+  };
+  while (files().empty() && pages < 2000) {
+    next_page();
+    printer.end_page();
+  }
+  const std::vector<std::string> scratch = files();
   ASSERT_EQ(scratch.size(), 1u);
   EXPECT_EQ(scratch[0].rfind(".test.pdf.", 0), 0u) << scratch[0];
-  const auto written = std::filesystem::file_size(dir_ / scratch[0]);
-  EXPECT_GT(written, 0u);
 
-  Page second = page_of(66, "And 7 x 8?", 2);
-  for (const std::string& line : second) printer.printer_line({line});
   std::string failure;
-  try {
-    FileSizeLimit small(written);
-    printer.end_page();
-  } catch (const RuntimeFailure& f) {
-    failure = f.report();
+  {
+    FileSizeLimit small(std::filesystem::file_size(dir_ / scratch[0]));
+    while (failure.empty() && pages < 4000) {
+      next_page();
+      try {
+        printer.end_page();
+      } catch (const RuntimeFailure& f) {
+        failure = f.report();
+      }
+    }
   }
   EXPECT_EQ(failure, "Device I/O error in close_printer");
   EXPECT_EQ(files(), std::vector<std::string>{});
 
   printer.end_page();
-  print_pages(printer, {page_of(66, "And 8 x 9?", 3)});
+  next_page();
+  printer.end_page();
   printer.close();
   EXPECT_EQ(files(), std::vector<std::string>{"test.pdf"});
-  std::vector<Page> text = text_on_grid(path("test.pdf"), paper_a4(), {66, 66, 66});
-  ASSERT_EQ(text.size(), 3u);
-  EXPECT_EQ(text[0][3], " 1 .  What is 6 x 7?");
-  EXPECT_EQ(text[1][3], " 2 .  And 7 x 8?");
-  EXPECT_EQ(text[2][3], " 3 .  And 8 x 9?");
+  std::vector<Page> text = text_on_grid(path("test.pdf"), paper_a4(), std::vector<int>(pages, 66));
+  ASSERT_EQ(text.size(), static_cast<size_t>(pages));
+  for (int n = 1; n <= pages; ++n)
+    EXPECT_EQ(text[n - 1][3], " " + std::to_string(n) + " .  Question " + std::to_string(n));
 }
 
 // One document per job: the first job of a run is the named file; a later

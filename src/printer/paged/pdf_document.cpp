@@ -1,5 +1,6 @@
 #include "printer/paged/pdf_document.h"
 
+#define ZLIB_CONST  // next_in points to const bytes
 #include <zlib.h>
 
 #include <charconv>
@@ -35,14 +36,22 @@ std::string text_string(std::string_view cp437) {
   return out + ">";
 }
 
+// A page's stream is a few kB: a hash table of 4,096 entries (memory level
+// 5) packs it as well as the default 32,768, whose clearing for each
+// stream cost more than the packing.
 std::string deflate(std::string_view data) {
-  uLongf size = compressBound(static_cast<uLong>(data.size()));
-  std::string packed(size, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
-                reinterpret_cast<const Bytef*>(data.data()), static_cast<uLong>(data.size()),
-                Z_DEFAULT_COMPRESSION) != Z_OK)
+  z_stream stream{};
+  if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 5, Z_DEFAULT_STRATEGY) != Z_OK)
     throw RuntimeFailure("Device fault", "render_pdf");
-  packed.resize(size);
+  std::string packed(deflateBound(&stream, static_cast<uLong>(data.size())), '\0');
+  stream.next_in = reinterpret_cast<const Bytef*>(data.data());
+  stream.avail_in = static_cast<uInt>(data.size());
+  stream.next_out = reinterpret_cast<Bytef*>(packed.data());
+  stream.avail_out = static_cast<uInt>(packed.size());
+  const int done = ::deflate(&stream, Z_FINISH);
+  packed.resize(stream.total_out);
+  deflateEnd(&stream);
+  if (done != Z_STREAM_END) throw RuntimeFailure("Device fault", "render_pdf");
   return packed;
 }
 
@@ -110,21 +119,43 @@ void PdfDocument::write_stream(int number, std::string_view data, std::string_vi
   out_ += "\nendstream\nendobj\n";
 }
 
-// A line as a PDF string of one-byte codes (the CP437 bytes), the bytes
-// that would end the string or the line escaped.
+// What a byte of a line is written as in a PDF string: the bytes that
+// would end the string or the line escaped, NUL (blank on paper) as a
+// space; "" for a byte written as it is.
+std::string_view written_as(std::uint8_t code) {
+  switch (code) {
+    case '(': return "\\(";
+    case ')': return "\\)";
+    case '\\': return "\\\\";
+    case '\r': return "\\r";
+    case '\n': return "\\n";
+    case '\0': return " ";
+    default: return "";
+  }
+}
+
+// A line as a PDF string of one-byte codes (the CP437 bytes).
 void append_text(std::string& out, std::string_view line, std::array<bool, 256>& used) {
   out += '(';
-  for (char ch : line) {
-    auto code = static_cast<std::uint8_t>(ch == '\0' ? ' ' : ch);
-    used[code] = true;
-    switch (code) {
-      case '(': case ')': case '\\': out += '\\'; out += ch; break;
-      case '\r': out += "\\r"; break;
-      case '\n': out += "\\n"; break;
-      default: out += static_cast<char>(code);
-    }
+  std::size_t plain = 0;  // the first byte not yet written
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    const auto code = static_cast<std::uint8_t>(line[at]);
+    used[code == 0 ? ' ' : code] = true;
+    const std::string_view escaped = written_as(code);
+    if (escaped.empty()) continue;
+    out.append(line.substr(plain, at - plain));
+    out.append(escaped);
+    plain = at + 1;
   }
+  out.append(line.substr(plain));
   out += ')';
+}
+
+// The line without its trailing spaces and NULs, which draw nothing.
+std::string_view drawn_part(std::string_view line) {
+  std::size_t end = line.size();
+  while (end > 0 && (line[end - 1] == ' ' || line[end - 1] == '\0')) --end;
+  return line.substr(0, end);
 }
 
 void PdfDocument::add_page(const PdfPageText& page) {
@@ -139,15 +170,21 @@ void PdfDocument::add_page(const PdfPageText& page) {
   content += ' ';
   append_number(content, page.first_baseline + page.pitch);
   content += " Td\n";
+  std::vector<std::string> moves;  // by lines down - 1: "0 -DY Td ", made once a page
   std::size_t down = 0;
   for (std::string_view line : page.lines) {
     ++down;
-    line = line.substr(0, line.find_last_not_of(std::string_view(" \0", 2)) + 1);
+    line = drawn_part(line);
     if (line.empty()) continue;
     if (down > 1) {
-      content += "0 ";
-      append_number(content, -page.pitch * static_cast<double>(down - 1));
-      content += " Td ";
+      if (moves.size() < down) moves.resize(down);
+      std::string& move = moves[down - 1];
+      if (move.empty()) {
+        move = "0 ";
+        append_number(move, -page.pitch * static_cast<double>(down - 1));
+        move += " Td ";
+      }
+      content += move;
     }
     append_text(content, line, used_);
     content += "'\n";

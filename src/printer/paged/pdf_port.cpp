@@ -32,12 +32,13 @@ std::filesystem::path job_file(const std::filesystem::path& path, int job) {
   return named;
 }
 
-// Each page is made into PDF as soon as it is closed and written to the
-// job's scratch file, which is renamed into place when the job is whole: the
-// job is held neither as its text nor as its PDF. A step that fails leaves
-// the job as it was before it: the document rolled back, its bytes so far
-// read back from the scratch file (which is removed, so that no half file
-// stays beside the named one), to be written again by the step done again.
+// Each page is made into PDF as soon as it is closed, and the PDF goes to
+// the job's scratch file a few pages at a time; the file is renamed into
+// place when the job is whole. So the job is held neither as its text nor
+// as its PDF. A step that fails leaves the job as it was before it: the
+// document rolled back, its bytes so far read back from the scratch file
+// (which is removed, so that no half file stays beside the named one), to
+// be written again by the step done again.
 class PdfFilePort : public JobPort {
  public:
   PdfFilePort(std::filesystem::path path, PaperSize paper)
@@ -47,14 +48,15 @@ class PdfFilePort : public JobPort {
   void page_closed(PageCollector& job) override {
     in_step([&] {
       for (const PrintedPage& page : job.pages()) renderer().add_page(page);
-      write_new_bytes();
+      take_bytes(false);
     });
     job.clear();
   }
   void job_dropped() override {
     renderer_.reset();
     file_.reset();
-    kept_.clear();
+    written_ = 0;
+    unwritten_.clear();
     lost_ = false;
   }
 
@@ -62,7 +64,7 @@ class PdfFilePort : public JobPort {
     in_step([&] {
       for (const PrintedPage& page : job.content.pages()) renderer().add_page(page);
       renderer().finish(job.title);
-      write_new_bytes();
+      take_bytes(true);
       if (int err = file_->put_in_place()) throw file_fault(err, file_name());
     });
     file_.reset();
@@ -70,10 +72,12 @@ class PdfFilePort : public JobPort {
   }
 
  private:
+  static constexpr std::size_t kWriteSize = 64 * 1024;
+
   PdfRenderer& renderer() {
     if (!renderer_) {
       renderer_.emplace(paper_);
-      kept_ = renderer_->take_bytes();  // the file's header
+      unwritten_ = renderer_->take_bytes();  // the file's header
     }
     return *renderer_;
   }
@@ -88,57 +92,59 @@ class PdfFilePort : public JobPort {
       step();
     } catch (...) {
       renderer().roll_back(mark);
-      keep_written(mark.document.taken);
+      keep_in_memory(mark.document.taken);
       throw;
     }
   }
 
-  // The bytes made since the last write go to the scratch file, made when
-  // the first page is written.
-  void write_new_bytes() {
+  // The bytes the document made go after those taken before; they are
+  // written once there are enough of them (all of them at the end).
+  void take_bytes(bool all) {
+    unwritten_ += renderer().take_bytes();
+    if (unwritten_.size() < kWriteSize && !all) return;
     SignalHeld size_limit(SIGXFSZ);  // a write past the file-size limit fails with EFBIG
-    std::string bytes = renderer().take_bytes();
+    int err = 0;
     if (!file_) {
-      auto file = std::make_unique<ScratchFile>(file_name());
-      int err = file->create();
-      if (err == 0) err = write_all_bytes(file->fd(), kept_);
-      if (err != 0) {
-        size_limit.discard();
-        throw file_fault(err, file_name());
-      }
-      kept_.clear();
-      file_ = std::move(file);
+      file_ = std::make_unique<ScratchFile>(file_name());
+      err = file_->create();
     }
-    if (int err = write_all_bytes(file_->fd(), bytes)) {
+    if (err == 0) err = write_all_bytes(file_->fd(), unwritten_);
+    if (err != 0) {
       size_limit.discard();
       throw file_fault(err, file_name());
     }
+    written_ += unwritten_.size();
+    unwritten_.clear();
   }
 
-  // After a failed step: the first `size` bytes of the scratch file, which
-  // the document had made before the step, are kept here instead.
-  void keep_written(std::size_t size) {
-    if (!file_) return;
-    kept_.resize(size);
+  // After a failed step: the first `taken` bytes of the document, written
+  // or not, are kept in memory and the scratch file is removed.
+  void keep_in_memory(std::size_t taken) {
+    std::string bytes(written_, '\0');
     std::size_t got = 0;
-    while (got < size) {
-      ssize_t n = ::pread(file_->fd(), kept_.data() + got, size - got, static_cast<off_t>(got));
+    while (file_ && got < written_) {
+      ssize_t n = ::pread(file_->fd(), bytes.data() + got, written_ - got, static_cast<off_t>(got));
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) break;
       got += static_cast<std::size_t>(n);
     }
-    file_.reset();
     // Not read back whole: the job cannot be made whole any more, and every
     // step done again fails until it is dropped.
-    if (got < size) lost_ = true;
+    if (got < written_) lost_ = true;
+    bytes += unwritten_;
+    bytes.resize(taken);
+    unwritten_ = std::move(bytes);
+    written_ = 0;
+    file_.reset();
   }
 
   std::filesystem::path path_;
   PaperSize paper_;
   std::optional<PdfRenderer> renderer_;  // the job's pages so far
-  std::unique_ptr<ScratchFile> file_;    // holds the document's bytes taken so far
-  std::string kept_;                     // or these do, when there is no file
-  bool lost_ = false;                    // they could not be read back
+  std::unique_ptr<ScratchFile> file_;    // holds the first written_ bytes of the document
+  std::size_t written_ = 0;
+  std::string unwritten_;                // the bytes taken from the document after those
+  bool lost_ = false;                    // the written bytes could not be read back
   int jobs_ = 0;  // written in this run
 };
 
