@@ -21,7 +21,13 @@ std::string_view without_fill(std::string_view field) {
 
 std::optional<std::string> unicode_to_cp437_text(std::u32string_view text, char32_t& bad) {
   std::string out;
+  out.reserve(text.size());
   for (char32_t cp : text) {
+    // Printable ASCII is the same in code page 437.
+    if (cp >= U' ' && cp < 0x7F) {
+      out += static_cast<char>(cp);
+      continue;
+    }
     int b = unicode_to_cp437(cp);
     if (b < 0) {
       bad = cp;

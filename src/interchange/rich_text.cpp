@@ -24,6 +24,7 @@ bool is_white_space(char32_t c) {
 
 std::u32string collapse_white_space(std::u32string_view text) {
   std::u32string out;
+  out.reserve(text.size());
   out.reserve(text.size());  // never longer: a long text is not copied as it grows
   bool pending_space = false;
   for (char32_t c : text) {

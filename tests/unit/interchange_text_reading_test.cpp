@@ -4,6 +4,8 @@
 // stands among a question's elements, is warned of as dropped.
 #include <gtest/gtest.h>
 
+#include "base/cp437.h"
+#include "interchange/bank_text.h"
 #include "interchange/import_plan.h"
 #include "interchange/moodle_xml_reader.h"
 #include "interchange/rich_text.h"
@@ -48,6 +50,18 @@ TEST(HtmlText, TextWithoutMarkupReadsAsTheParserReadsIt) {
     EXPECT_EQ(shows_nothing(text), collapse_white_space(text).empty()) << code_points(text);
   EXPECT_EQ(html_to_text(U"a\r\nb\rc\r"), U"a\nb\nc\n");
   EXPECT_EQ(decode_entities(U"1 < 2"), U"1 < 2");
+}
+
+TEST(HtmlText, EachCharacterBecomesItsCodePage437ByteOrNone) {
+  for (char32_t c = 0; c < 0x2600; ++c) {
+    SCOPED_TRACE(static_cast<unsigned>(c));
+    char32_t bad = 0;
+    auto bytes = unicode_to_cp437_text(std::u32string{U'a', c}, bad);
+    int byte = unicode_to_cp437(c);
+    ASSERT_EQ(bytes.has_value(), byte >= 0);
+    if (bytes) EXPECT_EQ(*bytes, (std::string{'a', static_cast<char>(byte)}));
+    else EXPECT_EQ(static_cast<unsigned>(bad), static_cast<unsigned>(c));
+  }
 }
 
 TEST(XmlReading, AFileThatIsNotUtf8IsRefusedWhole) {
