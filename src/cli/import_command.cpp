@@ -136,7 +136,7 @@ int run_import(CommandContext& context) {
     return kExitFailure;
   }
   std::string().swap(text);  // the report holds what is needed of it
-  const std::vector<QuestionRecord>& records = report.records();
+  const std::vector<QuestionRecord> records = report.take_records();
   size_t kept = 0;
   if (!records.empty()) {
     // A dry run asks the bank how many would find a free record.

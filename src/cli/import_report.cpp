@@ -8,12 +8,20 @@ namespace testbank {
 void ImportReport::add(PlannedQuestion&& p) {
   const std::string* refusal = nullptr;
   if (p.record) {
-    records_.push_back(std::move(*p.record));
+    records_.push_back(encode_record(*p.record));
     warnings_.push_back(std::move(p.warnings));
   } else {
     refusal = &*refusals_.insert(std::move(p.refusal)).first;
   }
   lines_.push_back({p.line, p.ordinal, p.skipped, std::move(p.title), refusal});
+}
+
+std::vector<QuestionRecord> ImportReport::take_records() {
+  std::vector<QuestionRecord> records;
+  records.reserve(records_.size());
+  for (const RecordBytes& bytes : records_) records.push_back(decode_record(bytes));
+  std::vector<RecordBytes>().swap(records_);
+  return records;
 }
 
 // One line; what the file holds is quoted with its control characters as

@@ -18,8 +18,9 @@ class ImportReport {
  public:
   explicit ImportReport(std::string file) : file_(std::move(file)) {}
   void add(PlannedQuestion&& question);
-  // The records to store, in file order.
-  std::vector<QuestionRecord>& records() { return records_; }
+  // The records to store, in file order, handed over once (the report
+  // keeps their count).
+  std::vector<QuestionRecord> take_records();
   // One line for each question refused or skipped and each warning of one
   // stored, then the summary. kept: how many of the records the bank took;
   // the rest found it full. False when some question was not stored.
@@ -38,7 +39,7 @@ class ImportReport {
   std::string file_;
   std::deque<Line> lines_;
   std::set<std::string> refusals_;  // each reason once: many questions share one
-  std::vector<QuestionRecord> records_;
+  std::vector<RecordBytes> records_;  // as the bank holds them: a third of a QuestionRecord
   std::vector<std::vector<std::string>> warnings_;  // of each record
 };
 
