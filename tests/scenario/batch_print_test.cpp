@@ -295,3 +295,29 @@ TEST(BatchPrint, DamagedBanksPrintAsOnTheScreens) {
     EXPECT_EQ(golden_form(command.printed()), golden_form(keys.printed())) << c.what;
   }
 }
+
+namespace {
+
+// The bank changes while the test prints: the spooler, before it reads a
+// byte, gives record 1,500 another name (dd in place, as another program
+// might). The printing, held up by the spooler's full pipe long before it
+// reads that record, finds it no longer of the test's name and fails; it
+// does not print the other name's question, nor a test without it.
+TEST(BatchPrint, ARecordRenamedWhileTheTestPrintsFailsThePrinting) {
+  Scenario s;
+  store_bank(s, std::vector<QuestionRecord>(2000, true_false("A QUESTION OF MATH")));
+  const std::string bank = (s.dir() / "TESTS.REC").string();
+  PrintRequest r{{"MATH"}, "T", 54, 0, false, 0, "", ""};
+  r.printer = "|sh -c 'printf HIST______ | dd of=\"$0\" bs=1 seek=" + std::to_string(1499 * kRecordSize) +
+              " conv=notrunc 2>/dev/null; cat >/dev/null' " + bank;
+  std::ostringstream report;
+  std::string failure;
+  try {
+    batch_print(r, s.dir(), report);
+  } catch (const RuntimeFailure& f) {
+    failure = f.report();
+  }
+  EXPECT_EQ(failure, "Changed by another program in TESTS.REC");
+}
+
+}  // namespace
