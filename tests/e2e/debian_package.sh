@@ -13,8 +13,14 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 deb="$("$root/scripts/package" "$out/dist" | tail -n 1)"
 [[ "$(basename "$deb")" =~ ^testbank_[0-9.]+_[a-z0-9]+\.deb$ ]] || fail "package name '$deb'"
 depends="$(dpkg-deb -f "$deb" Depends)"
-for d in libc6 libstdc++6 fonts-dejavu-core; do
+for d in libc6 libtinfo6 libcups2 fonts-dejavu-core; do
   [[ "$depends" == *"$d"* ]] || fail "Depends lacks $d: $depends"
+done
+# The libraries linked from their static archives are named with the
+# versions of their sources.
+built_using="$(dpkg-deb -f "$deb" Built-Using)"
+for s in gumbo-parser libcsv libpaper libunistring pugixml utf8proc; do
+  [[ "$built_using" == *"$s (= "* ]] || fail "Built-Using lacks $s: $built_using"
 done
 if command -v lintian >/dev/null; then
   report="$(lintian --no-tag-display-limit "$deb" 2>&1 | grep -v 'running with root privileges' || true)"

@@ -4,7 +4,8 @@
 # directory far from the build it finds its screen images beside its own
 # bin/ and shows the intro and the menu; it prints to PDF through the module
 # of the PDF and CUPS ports installed in lib/testbank/, which the program
-# itself does not link.
+# itself does not link, and reports that module's faults; at its start it
+# maps only the C library, the unwinder and libtinfo.
 set -euo pipefail
 build="$(dirname "$(realpath "$1")")"
 prefix="$(mktemp -d)"
@@ -24,11 +25,21 @@ trap 'rm -rf "$prefix" "$bank"' EXIT
 printf '$CATEGORY: $course$/top/SCIENCE\n\n::A::Water boils at 100 degrees.{T}\n' |
   "$bin" -C "$bank" import - --format gift 2>/dev/null
 "$bin" -C "$bank" list | grep -qE '^SCIENCE +1 +0 +0 +0 +1$' || { echo "FAIL: installed list" >&2; exit 1; }
-if ldd "$bin" | grep -qE 'libcups|libharfbuzz|libz\.'; then
-  echo "FAIL: the program links the PDF or CUPS libraries itself: $(ldd "$bin")" >&2; exit 1
-fi
+# At its start the program maps the C library, the shared unwinder and
+# libtinfo, nothing more: the rest is linked in or loaded when used. (A
+# sanitized build maps its runtime and the shared C++ library as well.)
+started='linux-vdso|/.*/ld-linux[-a-z0-9_]*|libc|libm|libgcc_s|libtinfo'
+ldd "$bin" | grep -q libasan && started="$started|libasan|libubsan|libstdc\+\+"
+mapped="$(ldd "$bin" | awk '{print $1}' | grep -vE "^($started)\.so" || true)"
+[ -z "$mapped" ] || { echo "FAIL: the program maps more at its start: $(ldd "$bin")" >&2; exit 1; }
 "$bin" -C "$bank" print --name SCIENCE --title QUIZ --printer "pdf:$bank/quiz.pdf" 2>/dev/null ||
   { echo "FAIL: installed print to PDF" >&2; exit 1; }
+# A fault of the PDF module's own (a folder that does not exist) reaches the
+# program as its failure report.
+status=0
+message="$("$bin" -C "$bank" print --name SCIENCE --printer "pdf:$bank/none/quiz.pdf" 2>&1)" || status=$?
+[[ $status == 1 && "$message" == *"cannot write $bank/none/quiz.pdf"* ]] ||
+  { echo "FAIL: a fault in the PDF module (status $status): $message" >&2; exit 1; }
 # The program copied away from its module says so, and prints nothing.
 mkdir "$bank/alone" && cp "$bin" "$bank/alone/"
 status=0
