@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -60,7 +61,9 @@ int ImageWatch::watch_file(const std::filesystem::path& file) {
   return watching() ? ::inotify_add_watch(fd_, file.c_str(), kFileEvents) : -1;
 }
 
-// One read, as a rule: what arrives after it is seen by the next look.
+// While nothing changed, a look asks only how much there is to read (a
+// cheaper call than a read that finds nothing). What arrives after it is
+// seen by the next look.
 ImageWatch::Changes ImageWatch::look() {
   Changes changes;
   alignas(inotify_event) char buf[4096];
@@ -69,6 +72,8 @@ ImageWatch::Changes ImageWatch::look() {
       changes.all = true;
       return changes;
     }
+    int waiting = 0;
+    if (::ioctl(fd_, FIONREAD, &waiting) == 0 && waiting == 0) return changes;
     ssize_t n = ::read(fd_, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno == EAGAIN) return changes;

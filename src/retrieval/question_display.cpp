@@ -41,7 +41,8 @@ Next show_question(App& app) {
 
 Next load_question(App& app) {
   SessionState& st = app.state;
-  st.question = st.prev = app.files.record();
+  decode_record(app.files.record_area(), st.question);  // into the strings already there: one a question shown
+  st.prev = st.question;
   move_record_counter(st);
   draw_position_line(app);
   app.console.set_colour(kValueColour);

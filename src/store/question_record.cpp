@@ -45,9 +45,13 @@ RecordBytes encode_record(const QuestionRecord& record) {
 
 QuestionRecord decode_record(const RecordBytes& bytes) {
   QuestionRecord r;
-  for (int n = 1; n <= kFieldCount; ++n)
-    r.field(n).assign(bytes.data() + kFieldLayout[n].offset, kFieldLayout[n].width);
+  decode_record(bytes, r);
   return r;
+}
+
+void decode_record(const RecordBytes& bytes, QuestionRecord& into) {
+  for (int n = 1; n <= kFieldCount; ++n)
+    into.field(n).assign(bytes.data() + kFieldLayout[n].offset, kFieldLayout[n].width);
 }
 
 }  // namespace testbank

@@ -33,6 +33,8 @@ using RecordBytes = std::array<char, kRecordSize>;
 RecordBytes encode_record(const QuestionRecord& record);
 // Each field at its full stored width, trailing spaces included.
 QuestionRecord decode_record(const RecordBytes& bytes);
+// decode_record into a record already made, whose strings keep their room.
+void decode_record(const RecordBytes& bytes, QuestionRecord& into);
 // A record is empty when its first four bytes, read as a single-precision
 // number, equal zero (+0 or -0): the test every reader and writer makes.
 inline bool empty_record_head(const char* head) {
