@@ -23,7 +23,7 @@ done >"$WORKDIR/TESTS.REC"
     if ((changes % 2)); then tb rename OTHER BANK >/dev/null; else tb rename BANK OTHER >/dev/null; fi ||
       { echo "rename failed" >"$WORKDIR/editor.err"; exit 1; }
     changes=$((changes + 1))
-    echo "$changes" >"$WORKDIR/changes"
+    echo "$changes" >"$WORKDIR/changes.new" && mv "$WORKDIR/changes.new" "$WORKDIR/changes"  # never read half written
     sleep 0.01
   done
   echo "$deleted" >"$WORKDIR/deleted"
