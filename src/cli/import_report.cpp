@@ -13,7 +13,9 @@ void ImportReport::add(PlannedQuestion&& p) {
   } else {
     refusal = &*refusals_.insert(std::move(p.refusal)).first;
   }
-  lines_.push_back({p.line, p.ordinal, p.skipped, std::move(p.title), refusal});
+  const auto title_at = static_cast<std::uint32_t>(titles_.size());
+  titles_ += p.title;
+  lines_.push_back({p.line, p.ordinal, p.skipped, title_at, static_cast<std::uint32_t>(p.title.size()), refusal});
 }
 
 std::vector<QuestionRecord> ImportReport::take_records() {
@@ -29,7 +31,8 @@ std::vector<QuestionRecord> ImportReport::take_records() {
 void ImportReport::report(std::ostream& err, const Line& who, const std::string& what) const {
   std::string line = file_ + ":" + std::to_string(who.line) + ": ";
   line += who.skipped ? std::string("description") : "question " + std::to_string(who.ordinal);
-  line += " (" + (who.title.empty() ? std::string("no name") : who.title) + "): " + what;
+  std::string_view title = std::string_view(titles_).substr(who.title_at, who.title_size);
+  line += " (" + (title.empty() ? std::string("no name") : std::string(title)) + "): " + what;
   err << terminal_safe(line) << "\n";
 }
 

@@ -4,6 +4,7 @@
 // other question only what its line of the report needs, so that a large
 // file's refusals take little room.
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <ostream>
 #include <set>
@@ -31,13 +32,14 @@ class ImportReport {
     int line;
     int ordinal;
     bool skipped;
-    std::string title;
-    const std::string* refusal;  // null for a question that fits
+    std::uint32_t title_at, title_size;  // in titles_
+    const std::string* refusal;          // null for a question that fits
   };
   void report(std::ostream& err, const Line& who, const std::string& what) const;
 
   std::string file_;
   std::deque<Line> lines_;
+  std::string titles_;  // every title, one after the other: most are a few bytes
   std::set<std::string> refusals_;  // each reason once: many questions share one
   std::vector<RecordBytes> records_;  // as the bank holds them: a third of a QuestionRecord
   std::vector<std::vector<std::string>> warnings_;  // of each record

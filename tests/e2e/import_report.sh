@@ -28,12 +28,12 @@ cmp <(head -n -1 dry) <(head -n -1 real) || fail "the dry run's refusals differ 
 mkdir nearly
 for ((i = 0; i < 9997; i++)); do printf '%s' "$one"; done >nearly/TESTS.REC
 printf '$CATEGORY: $course$/top/NEW\n' >mixed.gift
-for q in 'a::A {T#why}' 'b::B {#1}' 'c::C {T}' 'd::D {F}' 'e::E {#2}' 'f::F {T}'; do printf '\n::%s\n' "$q"; done >>mixed.gift
+for q in '::a::A {T#why}' '::b::B {#1}' '::c::C {T}' '::d::D {F}' 'E {#2}' '::f::F {T}'; do printf '\n%s\n' "$q"; done >>mixed.gift
 full="the bank is full: records 1-9999 all hold questions"
 expected="../mixed.gift:3: question 1 (a): warning: feedback dropped
 ../mixed.gift:5: question 2 (b): numerical questions cannot be kept
 ../mixed.gift:9: question 4 (d): $full
-../mixed.gift:11: question 5 (e): numerical questions cannot be kept
+../mixed.gift:11: question 5 (no name): numerical questions cannot be kept
 ../mixed.gift:13: question 6 (f): $full"
 "$bin" -C nearly import --dry-run ../mixed.gift 2>dry; [ $? = 3 ] || fail "mixed dry run: exit $?"
 "$bin" -C nearly import ../mixed.gift 2>real; [ $? = 3 ] || fail "mixed import: exit $?"
