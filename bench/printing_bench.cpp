@@ -145,7 +145,8 @@ void BM_PrintAll10000AsOneJob(benchmark::State& state) {
 BENCHMARK(BM_PrintAll10000AsOneJob)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // TESTS.REC holding the 10,000 questions and a DISPLAY.001, in a
-// directory of their own.
+// directory of their own, which is the working directory while it lives
+// (the program shows the images of its working directory, ".").
 class BankDir {
  public:
   explicit BankDir(const std::vector<QuestionRecord>& records) {
@@ -160,11 +161,16 @@ class BankDir {
     std::vector<unsigned char> image = make_image_bytes(Screen{});
     std::ofstream(path_ / "DISPLAY.001", std::ios::binary)
         .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+    std::filesystem::current_path(path_);
   }
-  ~BankDir() { std::filesystem::remove_all(path_); }
+  ~BankDir() {
+    std::filesystem::current_path(was_in_);
+    std::filesystem::remove_all(path_);
+  }
   const std::filesystem::path& path() const { return path_; }
 
  private:
+  std::filesystem::path was_in_ = std::filesystem::current_path();
   std::filesystem::path path_;
 };
 
@@ -176,7 +182,7 @@ void BM_PrintAll10000ThroughTheScan(benchmark::State& state) {
   BankDir dir(records);
   PromptAnswers device({"N"});
   TextConsole console(device);
-  App app(console, ImageLibrary(dir.path()), dir.path(), make_printer_port("/dev/null"));
+  App app(console, ImageLibrary("."), dir.path(), make_printer_port("/dev/null"));
   for (auto _ : state) {
     start_test(app, Mode::print_all);
     app.state.retrieval.search_key = fit("BENCH", 10);

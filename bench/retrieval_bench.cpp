@@ -37,16 +37,20 @@ class NullDevice : public ConsoleDevice {
 
 class BenchBank {
  public:
+  // The bank's directory is the working directory while it lives: the
+  // program shows the images of its working directory (".").
   BenchBank() : dir_(make_dir()), console_(device_) {
     write_bank();
     std::vector<unsigned char> image = make_image_bytes(Screen{});
     std::ofstream(dir_ / "DISPLAY.001", std::ios::binary)
         .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
-    app_ = std::make_unique<App>(console_, ImageLibrary(dir_), dir_, make_printer_port("", dir_));
+    std::filesystem::current_path(dir_);
+    app_ = std::make_unique<App>(console_, ImageLibrary("."), dir_, make_printer_port("", dir_));
     app_->files.open_question_file();
   }
   ~BenchBank() {
     app_.reset();
+    std::filesystem::current_path(was_in_);
     std::filesystem::remove_all(dir_);
   }
   App& app() { return *app_; }
@@ -74,6 +78,7 @@ class BenchBank {
     }
   }
 
+  std::filesystem::path was_in_ = std::filesystem::current_path();
   std::filesystem::path dir_;
   NullDevice device_;
   TextConsole console_;

@@ -96,10 +96,14 @@ std::filesystem::path ImageLibrary::find(const std::string& name) const {
   return workdir_ / name;  // opening it reports the failure
 }
 
+// Only the program's own working directory is watched: it stays the
+// directory it is while the program runs, where a directory named by a
+// longer path could be swapped for another by a change to a folder above
+// it, which the watch would never hear of.
 void ImageLibrary::take_changes() {
   if (!watch_started_) {
     watch_started_ = true;
-    watch_.start(workdir_);
+    if (workdir_ == ".") watch_.start(workdir_);
   }
   if (kept_.empty()) return;
   const ImageWatch::Changes changes = watch_.look();

@@ -43,10 +43,11 @@ void show_screen_image(Screen& screen, const std::filesystem::path& file);
 // put a changed image there), then the data directories the build or the
 // install put them in. Images read are kept and shown again from memory
 // while the file is unchanged, and a file replaced, written or put in the
-// working directory between two shows is read again. The working directory
-// is watched (ImageWatch), so a show costs one read of the watch; where it
-// cannot be watched, and for an image reached through a symbolic link
-// there, a show costs one stat of the working directory's file.
+// working directory between two shows is read again. When that is the
+// program's working directory (".") it is watched (ImageWatch), so a show
+// costs one look at the watch; where it is not or cannot be watched, and
+// for an image reached through a symbolic link there, a show costs one
+// stat of the working directory's file.
 class ImageLibrary {
  public:
   explicit ImageLibrary(std::filesystem::path workdir = ".",

@@ -137,17 +137,33 @@ TEST_F(ImageFile, OnlyARegularFileIsAnImageAndNothingWaitsOnIt) {
 namespace {
 
 // A working directory and a data directory, each holding images by name.
-class Library : public ::testing::Test {
+// Each test runs twice: with the library given the working directory as the
+// program gives it (".", the process's own, which is watched) and as a
+// path (looked at with a stat on every show).
+class Library : public ::testing::TestWithParam<bool> {
  protected:
   std::filesystem::path root = std::filesystem::temp_directory_path() /
                                ("testbank-library-" + std::to_string(::getpid()));
-  std::filesystem::path work = root / "work", data = root / "data";
-  ImageLibrary library{work, {data}};
-  void SetUp() override {
+  std::filesystem::path work, data = root / "data";
+  std::filesystem::path was_in = std::filesystem::current_path();
+  ImageLibrary library;
+  int works = 0;
+  bool watched() const { return GetParam(); }
+  // A new, empty working directory and a library on it.
+  void new_work() {
+    work = root / ("work" + std::to_string(++works));
     std::filesystem::create_directories(work);
-    std::filesystem::create_directories(data);
+    if (watched()) std::filesystem::current_path(work);
+    library = ImageLibrary(watched() ? std::filesystem::path(".") : work, {data});
   }
-  void TearDown() override { std::filesystem::remove_all(root); }
+  void SetUp() override {
+    std::filesystem::create_directories(data);
+    new_work();
+  }
+  void TearDown() override {
+    std::filesystem::current_path(was_in);
+    std::filesystem::remove_all(root);
+  }
   static void put(const std::filesystem::path& file, char ch) {
     std::ofstream(file, std::ios::binary) << full_page_image(ch, 0x1F);
   }
@@ -158,9 +174,12 @@ class Library : public ::testing::Test {
   }
 };
 
+INSTANTIATE_TEST_SUITE_P(WorkingDirectory, Library, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Watched" : "ByPath"; });
+
 }  // namespace
 
-TEST_F(Library, AnUnchangedImageIsShownFromMemory) {
+TEST_P(Library, AnUnchangedImageIsShownFromMemory) {
   put(work / "A.000", 'a');
   put(data / "B.000", 'b');
   for (int i = 0; i < 3; ++i) {
@@ -170,7 +189,7 @@ TEST_F(Library, AnUnchangedImageIsShownFromMemory) {
   EXPECT_EQ(library.files_read(), 2);
 }
 
-TEST_F(Library, AFileReplacedBetweenTwoShowsIsReadAgain) {
+TEST_P(Library, AFileReplacedBetweenTwoShowsIsReadAgain) {
   put(work / "A.000", 'a');
   EXPECT_EQ(shown("A.000"), 'a');
   put(work / "A.000", 'x');  // written over in place: same inode, new times
@@ -191,11 +210,9 @@ TEST_F(Library, AFileReplacedBetweenTwoShowsIsReadAgain) {
   EXPECT_THROW(library.show(s, "A.000"), RuntimeFailure);
 }
 
-// The working directory is watched; every way a shown image can change
-// still shows the new one at the next show, the watch or no watch.
-TEST_F(Library, AnImageChangedAnyWayIsShownNewAtTheNextShow) {
+// Every way a shown image can change shows the new one at the next show.
+TEST_P(Library, AnImageChangedAnyWayIsShownNewAtTheNextShow) {
   const std::filesystem::path elsewhere = root / "elsewhere";
-  std::filesystem::create_directories(elsewhere);
   const std::pair<const char*, std::function<void()>> cases[] = {
       {"written over twice at once, the same size", [&] { put(work / "A.000", 'x'); put(work / "A.000", 'y'); }},
       {"written through another name of the file", [&] {
@@ -209,28 +226,23 @@ TEST_F(Library, AnImageChangedAnyWayIsShownNewAtTheNextShow) {
                                       std::filesystem::perm_options::add);
          put(work / "A.000", 'y');
        }},
-      {"a link to a file that is then replaced", [&] {
-         put(elsewhere / "target", 'a');
+      {"a link through a link to a folder that is switched to another folder", [&] {
+         std::filesystem::create_directories(elsewhere / "one");
+         std::filesystem::create_directories(elsewhere / "two");
+         put(elsewhere / "one" / "A.000", 'a');
+         put(elsewhere / "two" / "A.000", 'y');
+         std::filesystem::create_directory_symlink(elsewhere / "one", elsewhere / "current");
          std::filesystem::remove(work / "A.000");
-         std::filesystem::create_symlink(elsewhere / "target", work / "A.000");
+         std::filesystem::create_symlink(elsewhere / "current" / "A.000", work / "A.000");
          EXPECT_EQ(shown("A.000"), 'a');
-         put(elsewhere / "new", 'y');
-         std::filesystem::rename(elsewhere / "new", elsewhere / "target");
-       }},
-      {"the working directory moved away and another put in its place", [&] {
-         std::filesystem::rename(work, root / "old work");
-         std::filesystem::create_directories(work);
-         put(work / "A.000", 'y');
+         std::filesystem::create_directory_symlink(elsewhere / "two", elsewhere / "next");
+         std::filesystem::rename(elsewhere / "next", elsewhere / "current");
        }},
   };
   for (const auto& [what, change] : cases) {
-    std::filesystem::remove_all(work);
-    std::filesystem::remove_all(root / "old work");
+    new_work();
     std::filesystem::remove_all(elsewhere);
-    std::filesystem::create_directories(work);
     std::filesystem::create_directories(elsewhere);
-    ImageLibrary fresh{work, {data}};
-    std::swap(library, fresh);
     put(work / "A.000", 'a');
     EXPECT_EQ(shown("A.000"), 'a') << what;
     change();
@@ -239,7 +251,20 @@ TEST_F(Library, AnImageChangedAnyWayIsShownNewAtTheNextShow) {
   }
 }
 
-TEST_F(Library, AShortImageKeptInMemoryFailsOnEveryShow) {
+// The program's working directory is where it is, even moved; a directory
+// given by its path is whatever that path names at each show.
+TEST_P(Library, AWorkingDirectoryMovedAway) {
+  put(work / "A.000", 'a');
+  EXPECT_EQ(shown("A.000"), 'a');
+  std::filesystem::rename(work, root / "moved");
+  std::filesystem::create_directories(work);
+  put(work / "A.000", 'y');
+  EXPECT_EQ(shown("A.000"), watched() ? 'a' : 'y');
+  put(root / "moved" / "A.000", 'm');
+  EXPECT_EQ(shown("A.000"), watched() ? 'm' : 'y');
+}
+
+TEST_P(Library, AShortImageKeptInMemoryFailsOnEveryShow) {
   std::ofstream(work / "C.000", std::ios::binary) << image_file(0xB800, 0, 4000, "zz");
   for (int i = 0; i < 2; ++i) {
     Screen s;
