@@ -255,6 +255,9 @@ TEST_F(QuestionFileTest, ScanReadsAgreeWithReadingRecordByRecord) {
   };
   for (const auto& [what, content] : files) {
     write_bytes(content);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));  // settled: blocks may be kept
+    QuestionFile kept(dir);  // one run a record, the blocks kept from run to run
+    kept.open_question_file();
     for (const std::vector<int>& walk : walks) {
       QuestionFile blocks(dir), single(dir);
       blocks.open_question_file();
@@ -262,9 +265,11 @@ TEST_F(QuestionFileTest, ScanReadsAgreeWithReadingRecordByRecord) {
       ScanReads reads(blocks);
       for (int n : walk) {
         reads.read_question(n);
+        ScanReads(kept).read_question(n);
         single.read_question(n);
         ASSERT_EQ(blocks.record_area(), single.record_area()) << what << ", record " << n;
         ASSERT_EQ(blocks.is_empty_record(), single.is_empty_record()) << what << ", record " << n;
+        ASSERT_EQ(kept.record_area(), single.record_area()) << what << ", kept, record " << n;
       }
     }
     // Passing over other names stops where reading one by one would.
