@@ -32,15 +32,19 @@ std::unique_ptr<PrinterPort> cups_destination(std::string queue, PaperSize paper
 std::unique_ptr<PrinterPort> make_printer_port(const std::string& destination,
                                                const std::filesystem::path& dir,
                                                const std::string& paper) {
-  PaperSize sheet = paper_by_name(paper).value_or(system_paper_size());
+  // The system's paper size is read only for the ports that lay out pages.
+  auto sheet = [&paper] {
+    std::optional<PaperSize> named = paper_by_name(paper);
+    return named ? *named : system_paper_size();
+  };
   if (destination.empty()) return make_file_port(dir / "PRINTER.TXT");
   if (starts_with(destination, "pdf:")) {
     if (destination.size() == 4)
       throw std::invalid_argument("printer destination 'pdf:' names no file");
-    return make_pdf_port(destination.substr(4), sheet);
+    return make_pdf_port(destination.substr(4), sheet());
   }
-  if (starts_with(destination, "cups:")) return cups_destination(destination.substr(5), sheet);
-  if (destination[0] != '|' && ends_in_pdf(destination)) return make_pdf_port(destination, sheet);
+  if (starts_with(destination, "cups:")) return cups_destination(destination.substr(5), sheet());
+  if (destination[0] != '|' && ends_in_pdf(destination)) return make_pdf_port(destination, sheet());
   if (destination[0] != '|') return make_file_port(destination);
   std::optional<std::vector<std::string>> argv = split_shell_words(destination.substr(1));
   if (!argv)
