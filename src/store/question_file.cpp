@@ -27,10 +27,6 @@ constexpr const char* kStoreWhere = "write_question TESTS.REC";
 constexpr const char* kReadWhere = "read_question TESTS.REC";
 constexpr int kRecordsPerBlock = 256;  // the free-record search reads this many at once
 
-bool before(const timespec& a, const timespec& b) {
-  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
-}
-
 }  // namespace
 
 QuestionFile::QuestionFile(std::filesystem::path dir) : dir_(std::move(dir)) {}
@@ -95,14 +91,14 @@ void QuestionFile::read_question(int n) {
 // its read leaves the file in another state as fstat tells it: read under
 // the lock (a testbank writer, here or in another process, writes only
 // after the read), on a disk of this machine (a network file system may
-// answer from its cache), and with the file's last change already before
-// the clock's current tick, so that any later write, by whatever program,
-// gives the file a later change time (which no program can set back).
+// answer from its cache), and with the file's last change settled (see
+// change_is_settled), so that any later write, by whatever program, gives
+// the file a later change time (which no program can set back).
 void QuestionFile::read_scan_block(ScanBlock& block, off_t offset, const char* where) {
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
   const bool locked = read_locked(block.bytes.data(), block.bytes.size(), offset, where, &block.bank);
-  block.keepable = locked && local_disk_ && before(block.bank.st_ctim, now);
+  block.keepable = locked && local_disk_ && change_is_settled(block.bank.st_ctim, now);
 }
 
 bool QuestionFile::scan_block_unchanged() const {

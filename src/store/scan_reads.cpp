@@ -8,6 +8,11 @@
 
 namespace testbank {
 
+bool change_is_settled(const timespec& changed, const timespec& now) {
+  if (changed.tv_nsec == 0) return changed.tv_sec < now.tv_sec;
+  return changed.tv_sec < now.tv_sec || (changed.tv_sec == now.tv_sec && changed.tv_nsec < now.tv_nsec);
+}
+
 namespace {
 
 constexpr int kFirstScanBlock = 4;          // a scan's first read; each next one is 4 times larger

@@ -6,12 +6,22 @@
 // as reading each record on its own would leave it.
 #include <sys/stat.h>
 
+#include <ctime>
+
 #include <string>
 #include <vector>
 
 namespace testbank {
 
 class QuestionFile;
+
+// The file's last change, at `changed`, lies wholly before `now` (the coarse
+// clock, read before the file was), so any later write gives the file a later
+// change time: on a file system that keeps times to the nanosecond, the
+// change came before the clock's current tick; on one that keeps whole
+// seconds (its times have no fraction), a later write in the same second
+// would leave the time as it is, so that second must be over.
+bool change_is_settled(const timespec& changed, const timespec& now);
 
 // The records read ahead, kept by the question file from one run of the
 // scan to the next.

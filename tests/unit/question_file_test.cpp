@@ -16,6 +16,7 @@
 
 #include "base/runtime_failure.h"
 #include "store/question_file.h"
+#include "store/scan_reads.h"
 #include "store/undo_journal.h"
 #include "support/files.h"
 
@@ -339,6 +340,25 @@ TEST_F(QuestionFileTest, AScanBlockKeptForTheNextRunNeverHidesAChange) {
       }
     }
   }
+}
+
+// Whether a block read at `now` may be kept, by the time of the bank's last
+// change. A file system that keeps whole seconds gives a write later in the
+// same second the same change time, so such a block is never kept.
+TEST(ChangeIsSettled, OnlyAChangeThatNoLaterWriteCanShareIsSettled) {
+  const struct {
+    timespec changed, now;
+    bool settled;
+  } cases[] = {
+      {{100, 500}, {100, 4'000'500}, true},          // an earlier tick
+      {{100, 4'000'500}, {100, 4'000'500}, false},   // this tick
+      {{100, 9'000'000}, {100, 4'000'500}, false},   // a fine-grained time ahead of the coarse clock
+      {{99, 999'999'999}, {100, 0}, true},
+      {{100, 0}, {100, 500'000'000}, false},         // whole seconds: that second is not over
+      {{99, 0}, {100, 500'000'000}, true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(change_is_settled(c.changed, c.now), c.settled) << c.changed.tv_sec << "." << c.changed.tv_nsec;
 }
 
 // What a writer leaves when it stops between saving the old record and
