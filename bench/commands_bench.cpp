@@ -205,6 +205,31 @@ void BM_Pdflatex40Questions(benchmark::State& state) {
 }
 BENCHMARK(BM_Pdflatex40Questions)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The 9,999 questions' printed text (pages of 66 lines) set by pdflatex in
+// its typewriter font, page for page: the size of its file against ours.
+// One run: it takes seconds.
+void BM_PdflatexFile9999Questions(benchmark::State& state) {
+  std::string tool = find_tool("pdflatex");
+  if (tool.empty()) return state.SkipWithError("pdflatex is not installed");
+  const fs::path& dir = bank(9999);
+  std::ifstream printed(dir / "test.txt", std::ios::binary);
+  std::ofstream tex(dir / "printed.tex");
+  tex << "\\documentclass{article}\n\\setlength{\\textheight}{10in}\\setlength{\\topmargin}{-0.8in}"
+         "\\setlength{\\oddsidemargin}{-0.3in}\\setlength{\\textwidth}{7in}\n\\pagestyle{empty}\n"
+         "\\begin{document}\\footnotesize\n";
+  std::string line;
+  for (int n = 0; std::getline(printed, line); ++n) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (n % 66 == 0) tex << (n ? "\\end{verbatim}\n\\newpage\n" : "") << "\\begin{verbatim}\n";
+    tex << line << '\n';
+  }
+  tex << "\\end{verbatim}\n\\end{document}\n";
+  tex.close();
+  for (auto _ : state) state.SetIterationTime(run({tool, "-interaction=batchmode", "printed.tex"}, dir).seconds);
+  state.counters["pdf_bytes"] = static_cast<double>(fs::file_size(dir / "printed.pdf"));
+}
+BENCHMARK(BM_PdflatexFile9999Questions)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // A Moodle XML import of 9,999 questions into an empty bank (parse, store,
 // sync), against xmllint only reading the file.
 void BM_ImportXml9999Questions(benchmark::State& state) {

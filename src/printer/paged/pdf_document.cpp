@@ -194,12 +194,9 @@ void PdfDocument::add_page(const PdfPageText& page) {
   int object = new_object(), contents = new_object();
   write_stream(contents, content);
   begin_object(object);
-  out_ += "<< /Type /Page /Parent " + std::to_string(page_tree_) + " 0 R /MediaBox [0 0 ";
-  append_number(out_, width_);
-  out_ += ' ';
-  append_number(out_, height_);
-  out_ += "] /Resources << /Font << /F1 " + std::to_string(font_) + " 0 R >> >> /Contents " +
-          std::to_string(contents) + " 0 R >>\nendobj\n";
+  // The paper and the font are the page tree's, which every page inherits.
+  out_ += "<< /Type /Page /Parent " + std::to_string(page_tree_) + " 0 R /Contents " + std::to_string(contents) +
+          " 0 R >>\nendobj\n";
   pages_.push_back(object);
 }
 
@@ -261,7 +258,11 @@ void PdfDocument::write_encoding(int number) {
 void PdfDocument::finish(std::string_view title) {
   write_font();
   begin_object(page_tree_);
-  out_ += "<< /Type /Pages /Count " + std::to_string(pages_.size()) + " /Kids [";
+  out_ += "<< /Type /Pages /Count " + std::to_string(pages_.size()) + " /MediaBox [0 0 ";
+  append_number(out_, width_);
+  out_ += ' ';
+  append_number(out_, height_);
+  out_ += "] /Resources << /Font << /F1 " + std::to_string(font_) + " 0 R >> >> /Kids [";
   for (int page : pages_) out_ += std::to_string(page) + " 0 R ";
   out_ += "] >>\nendobj\n";
   begin_object(catalog_);
