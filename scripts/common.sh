@@ -24,8 +24,8 @@ need_packages() {
 
 # The Debian packages the program itself needs to build (scripts/run,
 # scripts/package; scripts/test adds what the tests need). PDF pages use
-# HarfBuzz's font subsetter, zlib and the DejaVu font; the paper size
-# libpaper; CUPS queues libcups.
+# zlib and the DejaVu font, which HarfBuzz's font subsetter cuts at build
+# time; the paper size libpaper; CUPS queues libcups.
 need_build_packages() {
   need_packages g++ cmake make libncurses-dev
   need_packages libpugixml-dev  # Moodle XML for export and import

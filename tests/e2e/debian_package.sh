@@ -16,10 +16,12 @@ depends="$(dpkg-deb -f "$deb" Depends)"
 for d in libc6 libtinfo6 libcups2 fonts-dejavu-core; do
   [[ "$depends" == *"$d"* ]] || fail "Depends lacks $d: $depends"
 done
-# The libraries linked from their static archives are named with the
-# versions of their sources.
+# The PDF font is cut at build time: HarfBuzz is no runtime dependency.
+[[ "$depends" != *harfbuzz* ]] || fail "Depends names HarfBuzz: $depends"
+# The libraries linked from their static archives, and the font the PDF
+# module carries a cut of, are named with the versions of their sources.
 built_using="$(dpkg-deb -f "$deb" Built-Using)"
-for s in gumbo-parser libcsv libpaper libunistring pugixml utf8proc; do
+for s in fonts-dejavu gumbo-parser libcsv libpaper libunistring pugixml utf8proc; do
   [[ "$built_using" == *"$s (= "* ]] || fail "Built-Using lacks $s: $built_using"
 done
 if command -v lintian >/dev/null; then

@@ -1,22 +1,20 @@
 #pragma once
 // The printed tests' font (DejaVu Sans Mono) as a PDF needs it: the glyph of
 // each code page 437 character, the font's metrics in PDF text units (1/1000
-// of the em), and the font program cut down to the glyphs a document uses.
+// of the em), and the font program with the outlines of just the glyphs a
+// document uses. The build cut the font from its file (cut_font.h).
 #include <array>
 #include <cstdint>
 #include <string>
 
-struct hb_face_t;
-
 namespace testbank {
 
-// Where the font is read from; the build may name another file.
+// The font's file, which the grade report reads when it draws.
 const char* pdf_font_file();
 
 class PdfFont {
  public:
-  // The font, read once and kept for the life of the program. Throws
-  // RuntimeFailure (printer fault) when the file cannot be read.
+  // The font as the build cut it, kept for the life of the program.
   static const PdfFont& get();
 
   std::string name;              // its PostScript name
@@ -24,8 +22,8 @@ class PdfFont {
   double ascent = 0, descent = 0, cap_height = 0;
   std::array<double, 4> bbox{};  // the font's box, in 1/1000 em
 
-  // The font program holding just the glyphs of the characters used (and
-  // what they are built from), with each character's glyph in it.
+  // The font program holding just the outlines of the characters used (and
+  // of what they are built from), with each character's glyph in it.
   struct Subset {
     std::string program;                  // a TrueType font
     std::array<std::uint16_t, 256> glyph{};  // by CP437 byte; 0 where unused
@@ -34,12 +32,9 @@ class PdfFont {
 
   PdfFont(const PdfFont&) = delete;
   PdfFont& operator=(const PdfFont&) = delete;
-  ~PdfFont();
 
  private:
   PdfFont();
-  hb_face_t* face_ = nullptr;
-  std::array<std::uint32_t, 256> glyph_{};  // by CP437 byte, in the whole font
 };
 
 }  // namespace testbank
