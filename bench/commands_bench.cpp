@@ -191,17 +191,45 @@ void BM_TextToPdf9999Questions(benchmark::State& state) {
 }
 BENCHMARK(BM_TextToPdf9999Questions)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The 40 questions as a LaTeX document, one pdflatex run.
+// The 40 questions as a LaTeX document, one pdflatex run: with the exam
+// class, as teachers set tests in LaTeX, where it is installed (it comes
+// with texlive-latex-extra), else as an enumerated list of the article
+// class. The label says which.
+bool exam_class_installed(const fs::path& dir) {
+  std::string kpsewhich = find_tool("kpsewhich");
+  return !kpsewhich.empty() && run({kpsewhich, "exam.cls"}, dir).status == 0;
+}
+
+void write_exam_questions(std::ostream& tex) {
+  tex << "\\documentclass{exam}\n\\begin{document}\n\\begin{questions}\n";
+  for (int i = 1; i <= 40; ++i) {
+    tex << "\\question Question number " << i << " of the bench, ";
+    if (i % 3 == 1) tex << "is it true?\n\\begin{oneparchoices}\\CorrectChoice True \\choice False\\end{oneparchoices}\n";
+    else if (i % 3 == 2)
+      tex << "which one?\n\\begin{oneparchoices}\\choice alpha \\CorrectChoice beta \\choice gamma\\end{oneparchoices}\n";
+    else tex << "the blank is \\fillin[blank]\n";
+  }
+  tex << "\\end{questions}\n\\end{document}\n";
+}
+
+void write_listed_questions(std::ostream& tex) {
+  tex << "\\documentclass{article}\n\\begin{document}\n\\begin{enumerate}\n";
+  for (int i = 1; i <= 40; ++i) tex << "\\item Question number " << i << " of the bench\n";
+  tex << "\\end{enumerate}\n\\end{document}\n";
+}
+
 void BM_Pdflatex40Questions(benchmark::State& state) {
   std::string tool = find_tool("pdflatex");
   if (tool.empty()) return state.SkipWithError("pdflatex is not installed");
   const fs::path& dir = bank(40);
-  std::ofstream tex(dir / "test.tex");
-  tex << "\\documentclass{article}\n\\begin{document}\n\\begin{enumerate}\n";
-  for (int i = 1; i <= 40; ++i) tex << "\\item Question number " << i << " of the bench\n";
-  tex << "\\end{enumerate}\n\\end{document}\n";
+  const bool exam = exam_class_installed(dir);
+  std::ofstream tex(dir / "pdflatex.tex");
+  if (exam) write_exam_questions(tex);
+  else write_listed_questions(tex);
   tex.close();
-  time_runs(state, {tool, "-interaction=batchmode", "test.tex"}, dir);
+  state.SetLabel(exam ? "exam class" : "article class: exam.cls is not installed");
+  time_runs(state, {tool, "-interaction=batchmode", "pdflatex.tex"}, dir);
+  if (!fs::exists(dir / "pdflatex.pdf")) state.SkipWithError("pdflatex made no PDF");
 }
 BENCHMARK(BM_Pdflatex40Questions)->UseManualTime()->Unit(benchmark::kMillisecond);
 

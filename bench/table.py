@@ -136,6 +136,15 @@ def figure(benchmarks, wanted):
     return skipped
 
 
+def label_of(benchmarks, wanted):
+    """The label the first measured benchmark of a figure gave itself, or ''."""
+    for name in (wanted[0] if wanted else []):
+        b = benchmarks.get(name)
+        if b is not None and not b.get("error_occurred"):
+            return b.get("label", "")
+    return ""
+
+
 def shown(f):
     if f is None:
         return "not measured"
@@ -164,6 +173,8 @@ def main():
         f, r = figure(benchmarks, wanted), figure(benchmarks, ref_wanted)
         measured = f and r and f[1] not in ("/s", "skipped") and r[1] != "skipped"
         ratio = f"{f[0] / r[0]:.2f}x" if measured and r[0] else ""
+        if label_of(benchmarks, ref_wanted):
+            ref_label = f"{ref_label} ({label_of(benchmarks, ref_wanted)})"
         print(f"| {label} | {shown(f)} | {ref_label} | {shown(r) if ref_wanted else ''} | {ratio} | {goal} |")
     ctx = data.get("context", {})
     print()
