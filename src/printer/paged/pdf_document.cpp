@@ -38,10 +38,14 @@ std::string text_string(std::string_view cp437) {
 
 // A page's stream is a few kB: a hash table of 4,096 entries (memory level
 // 5) packs it as well as the default 32,768, whose clearing for each
-// stream cost more than the packing.
-std::string deflate(std::string_view data) {
+// stream cost more than the packing. The font program, once a document,
+// is tables of binary numbers, many alike, which crowd a small table: the
+// default packs it in a third to two thirds of the time, and smaller.
+constexpr int kPageMemory = 5, kFontMemory = 8;
+
+std::string deflate(std::string_view data, int memory_level) {
   z_stream stream{};
-  if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 5, Z_DEFAULT_STRATEGY) != Z_OK)
+  if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, memory_level, Z_DEFAULT_STRATEGY) != Z_OK)
     throw RuntimeFailure("Device fault", "render_pdf");
   std::string packed(deflateBound(&stream, static_cast<uLong>(data.size())), '\0');
   stream.next_in = reinterpret_cast<const Bytef*>(data.data());
@@ -109,8 +113,9 @@ void PdfDocument::begin_object(int number) {
   out_ += std::to_string(number) + " 0 obj\n";
 }
 
-void PdfDocument::write_stream(int number, std::string_view data, std::string_view dictionary) {
-  std::string packed = deflate(data);
+void PdfDocument::write_stream(int number, std::string_view data, std::string_view dictionary,
+                               bool font_program) {
+  std::string packed = deflate(data, font_program ? kFontMemory : kPageMemory);
   begin_object(number);
   out_ += "<< /Length " + std::to_string(packed.size()) + " /Filter /FlateDecode ";
   out_ += dictionary;
@@ -229,8 +234,7 @@ void PdfDocument::write_font() {
   out_ += " /CapHeight ";
   append_number(out_, font.cap_height);
   out_ += " /StemV 80 /FontFile2 " + std::to_string(program) + " 0 R >>\nendobj\n";
-  write_stream(program, subset.program,
-               "/Length1 " + std::to_string(subset.program.size()) + " ");
+  write_stream(program, subset.program, "/Length1 " + std::to_string(subset.program.size()) + " ", true);
   write_stream(unicode, unicode_map(used_));
   std::string gids;  // two bytes a code, the code being the CP437 byte
   for (int byte = 0; byte < 256; ++byte) {

@@ -48,7 +48,8 @@ class PdfDocument {
  private:
   int new_object();  // its number; written by begin_object
   void begin_object(int number);
-  void write_stream(int number, std::string_view data, std::string_view dictionary = "");
+  void write_stream(int number, std::string_view data, std::string_view dictionary = "",
+                    bool font_program = false);
   void write_font();
   void write_encoding(int number);
 
