@@ -73,7 +73,7 @@ std::vector<int> picked_records(const std::vector<int>& records, int count, Seed
 }
 
 void SectionMarks::mark(TestQuestion& t) {
-  const std::string kind = stored_kind(t.question.question_type);
+  const std::string kind(stored_kind(t.question.question_type));
   if (!kind.empty()) t.question.question_type = kind;
   t.section = 0;
   if (is_kind(kind)) {

@@ -6,11 +6,6 @@
 
 namespace testbank {
 
-std::uint8_t attribute_of(int fg, int bg) {
-  int blink = fg >= 16 ? 0x80 : 0;
-  return static_cast<std::uint8_t>(((bg & 7) << 4) | (fg & 15) | blink);
-}
-
 Screen::Screen() { cells_.fill(Cell{}); }
 
 void Screen::put_page_byte(int offset, std::uint8_t value) {

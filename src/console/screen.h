@@ -20,7 +20,10 @@ struct Cell {
 };
 
 // Attribute byte for colour f/b: f 0-15, or 16-31 for the same colour blinking.
-std::uint8_t attribute_of(int fg, int bg);
+inline std::uint8_t attribute_of(int fg, int bg) {
+  int blink = fg >= 16 ? 0x80 : 0;
+  return static_cast<std::uint8_t>(((bg & 7) << 4) | (fg & 15) | blink);
+}
 
 class Screen {
  public:

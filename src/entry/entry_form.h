@@ -9,7 +9,7 @@
 
 namespace testbank {
 
-inline void print_in(App& app, Place at, Colour c, const std::string& text) {
+inline void print_in(App& app, Place at, Colour c, std::string_view text) {
   app.console.print_at(at, c, text);
 }
 

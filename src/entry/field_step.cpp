@@ -48,7 +48,7 @@ std::optional<Next> preamble(App& app, int n) {
       break;
     case field::line1:
       // The label shows in whatever colour was set last.
-      if (std::string label = kind_label(kind); !label.empty()) {
+      if (std::string_view label = kind_label(kind); !label.empty()) {
         app.console.locate(kKindLabelAt.row, kKindLabelAt.col);
         app.console.print_text(label);
       }

@@ -9,7 +9,7 @@ namespace testbank {
 
 namespace {
 
-void print_value(App& app, Place at, const std::string& text) {
+void print_value(App& app, Place at, std::string_view text) {
   app.console.print_at(at, kValueColour, text);
 }
 
@@ -29,7 +29,7 @@ void rebuild_form(App& app) {
       print_value(app, field_spec(f).erase_at, "   ");
     print_value(app, field_spec(f).input, prev.field(f));
     if (f == field::question_type) {
-      std::string label = kind_label(prev.question_type);
+      std::string_view label = kind_label(prev.question_type);
       Place at{kKindLabelAt.row, label_column(prev.question_type)};
       if (!label.empty()) print_value(app, at, label);
     }

@@ -2,6 +2,7 @@
 // The three question kinds: the code stored in the kind field, and the name
 // the form's label and the printed headings are made from.
 #include <string>
+#include <string_view>
 
 namespace testbank {
 
@@ -21,8 +22,11 @@ inline std::string kind_name(const std::string& code) {
 
 // The label the forms show after the kind: the name and "!"; "" for anything
 // but a kind.
-inline std::string kind_label(const std::string& code) {
-  return is_kind(code) ? kind_name(code) + "!" : "";
+inline std::string_view kind_label(std::string_view code) {
+  if (code == "1") return "TRUE AND FALSE!";
+  if (code == "2") return "MULTIPLE CHOICE!";
+  if (code == "3") return "FILL IN THE BLANKS!";
+  return "";
 }
 
 }  // namespace testbank

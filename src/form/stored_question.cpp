@@ -7,7 +7,7 @@ namespace testbank {
 namespace {
 
 void cut_kind_and_label(TextConsole& con, QuestionRecord& question, QuestionRecord& prev) {
-  const std::string kind = stored_kind(question.question_type);
+  const std::string_view kind = stored_kind(question.question_type);
   if (kind.empty()) return;
   question.question_type = prev.question_type = kind;
   con.print_at(kKindLabelAt, kValueColour, kind_label(kind));
@@ -29,9 +29,12 @@ void draw_fields(TextConsole& con, const QuestionRecord& q) {
 
 }  // namespace
 
-std::string stored_kind(const std::string& question_type) {
-  for (const char* kind : kKinds)
-    if (question_type == fit_width(kind, kFieldLayout[field::question_type].width)) return kind;
+std::string_view stored_kind(std::string_view question_type) {
+  const std::size_t width = static_cast<std::size_t>(kFieldLayout[field::question_type].width);
+  if (question_type.size() != width) return "";
+  for (std::string_view kind : kKinds)
+    if (question_type.starts_with(kind) && question_type.find_first_not_of(' ', kind.size()) == std::string_view::npos)
+      return kind;
   return "";
 }
 

@@ -12,7 +12,7 @@ namespace testbank {
 // stored width, whatever the kind, in the colour already set.
 // "1", "2" or "3" for a stored kind of that digit and three spaces; "" for
 // any other stored kind.
-std::string stored_kind(const std::string& question_type);
+std::string_view stored_kind(std::string_view question_type);
 
 void draw_stored_question(TextConsole& con, QuestionRecord& question, QuestionRecord& prev);
 

@@ -2,6 +2,7 @@
 // One question: twelve fixed-width text fields, 354 bytes in TESTS.REC.
 #include <array>
 #include <string>
+#include <utility>
 
 namespace testbank {
 
@@ -15,8 +16,23 @@ struct QuestionRecord {
       choice_c, answer, blank1, blank2, blank3;
 
   // Field n (1-12) in record order.
-  std::string& field(int n);
-  const std::string& field(int n) const;
+  std::string& field(int n) { return const_cast<std::string&>(std::as_const(*this).field(n)); }
+  const std::string& field(int n) const {
+    switch (n) {
+      case 1: return database_name;
+      case 2: return question_type;
+      case 3: return data_line;
+      case 4: return line1;
+      case 5: return line2;
+      case 6: return choice_a;
+      case 7: return choice_b;
+      case 8: return choice_c;
+      case 9: return answer;
+      case 10: return blank1;
+      case 11: return blank2;
+      default: return blank3;
+    }
+  }
   bool operator==(const QuestionRecord&) const = default;
 };
 
