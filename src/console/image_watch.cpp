@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "base/file_state.h"
+#include "console/watch_signal.h"
 
 namespace testbank {
 
@@ -27,13 +28,18 @@ constexpr std::uint32_t kFileEvents = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | I
 ImageWatch::~ImageWatch() { stop(); }
 
 ImageWatch::ImageWatch(ImageWatch&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), dir_watch_(other.dir_watch_) {}
+    : fd_(std::exchange(other.fd_, -1)),
+      dir_watch_(other.dir_watch_),
+      told_(other.told_),
+      signals_seen_(other.signals_seen_) {}
 
 ImageWatch& ImageWatch::operator=(ImageWatch&& other) noexcept {
   if (this != &other) {
     stop();
     fd_ = std::exchange(other.fd_, -1);
     dir_watch_ = other.dir_watch_;
+    told_ = other.told_;
+    signals_seen_ = other.signals_seen_;
   }
   return *this;
 }
@@ -52,6 +58,8 @@ bool ImageWatch::start(const std::filesystem::path& dir) {
   if (!local) return false;
   fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (fd_ < 0) return false;
+  told_ = watch_signal::raise_in_this_thread(fd_);
+  signals_seen_ = watch_signal::count() - 1;  // the first look asks
   dir_watch_ = ::inotify_add_watch(fd_, dir.c_str(), kDirectoryEvents);
   if (dir_watch_ < 0) stop();
   return watching();
@@ -61,11 +69,14 @@ int ImageWatch::watch_file(const std::filesystem::path& file) {
   return watching() ? ::inotify_add_watch(fd_, file.c_str(), kFileEvents) : -1;
 }
 
-// While nothing changed, a look asks only how much there is to read (a
-// cheaper call than a read that finds nothing). What arrives after it is
-// seen by the next look.
+// Told by the signal, a look reads only once a signal came since the last
+// one; asking, it asks how much there is to read (a cheaper call than a
+// read that finds nothing). What arrives after it is seen by the next look.
 ImageWatch::Changes ImageWatch::look() {
   Changes changes;
+  const unsigned signals = watch_signal::count();
+  if (told() && signals == signals_seen_) return changes;
+  signals_seen_ = signals;  // taken before the reads: an event queued after them signals again
   alignas(inotify_event) char buf[4096];
   for (;;) {
     if (!watching()) {

@@ -1,10 +1,12 @@
 #pragma once
 // Changes to the image files of a working directory, as inotify reports
 // them: a name created, removed or renamed there, and a watched file
-// written or its attributes changed, through any of its names. Each look
-// costs one read that finds nothing while nothing changed. inotify hears
-// only of this machine's changes, so a directory that is not on one of its
-// disks is not watched.
+// written or its attributes changed, through any of its names. The watch
+// tells of its events by a signal to the thread that started it
+// (watch_signal), so a look while nothing changed costs no system call;
+// where the signal cannot be had, a look asks the watch (one call).
+// inotify hears only of this machine's changes, so a directory that is not
+// on one of its disks is not watched.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,6 +26,8 @@ class ImageWatch {
   // The directory is watched, and has been since start: not moved, removed
   // or unmounted meanwhile, nothing lost. When false, nothing said counts.
   bool watching() const { return fd_ >= 0; }
+  // The watch tells of its events (by the signal) instead of being asked.
+  bool told() const { return watching() && told_; }
   // Watches a file of the directory itself. Its watch number, or -1.
   int watch_file(const std::filesystem::path& file);
 
@@ -40,6 +44,8 @@ class ImageWatch {
   void stop();
   int fd_ = -1;
   int dir_watch_ = -1;
+  bool told_ = false;
+  unsigned signals_seen_ = 0;  // the signals' count at the last look that read
 };
 
 }  // namespace testbank

@@ -13,6 +13,23 @@ namespace testbank::test {
 // /dev/shm, when in_memory and there is one), named stem-XXXXXX.
 std::filesystem::path make_temp_dir(const std::string& stem = "testbank", bool in_memory = false);
 
+// A new temporary directory (make_temp_dir), removed with all it holds when
+// this ends.
+class TempDir {
+ public:
+  explicit TempDir(const std::string& stem = "testbank") : path_(make_temp_dir(stem)) {}
+  ~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
 // The whole file's bytes; "" when it cannot be read.
 std::string read_file(const std::filesystem::path& path);
 

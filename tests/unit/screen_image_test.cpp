@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <functional>
@@ -136,11 +139,15 @@ TEST_F(ImageFile, OnlyARegularFileIsAnImageAndNothingWaitsOnIt) {
 
 namespace {
 
+// How the library hears of changes: the watch on the program's working
+// directory told by its signal, the same watch asked at every show (the
+// signal blocked), or the working directory given as a path (a stat on
+// every show).
+enum class Heard { told, asked, by_path };
+
 // A working directory and a data directory, each holding images by name.
-// Each test runs twice: with the library given the working directory as the
-// program gives it (".", the process's own, which is watched) and as a
-// path (looked at with a stat on every show).
-class Library : public ::testing::TestWithParam<bool> {
+// Each test runs each way the library can hear of changes.
+class Library : public ::testing::TestWithParam<Heard> {
  protected:
   std::filesystem::path root = std::filesystem::temp_directory_path() /
                                ("testbank-library-" + std::to_string(::getpid()));
@@ -148,7 +155,8 @@ class Library : public ::testing::TestWithParam<bool> {
   std::filesystem::path was_in = std::filesystem::current_path();
   ImageLibrary library;
   int works = 0;
-  bool watched() const { return GetParam(); }
+  sigset_t mask_before{};
+  bool watched() const { return GetParam() != Heard::by_path; }
   // A new, empty working directory and a library on it.
   void new_work() {
     work = root / ("work" + std::to_string(++works));
@@ -157,10 +165,15 @@ class Library : public ::testing::TestWithParam<bool> {
     library = ImageLibrary(watched() ? std::filesystem::path(".") : work, {data});
   }
   void SetUp() override {
+    sigset_t io;
+    sigemptyset(&io);
+    if (GetParam() == Heard::asked) sigaddset(&io, SIGIO);
+    pthread_sigmask(SIG_BLOCK, &io, &mask_before);
     std::filesystem::create_directories(data);
     new_work();
   }
   void TearDown() override {
+    pthread_sigmask(SIG_SETMASK, &mask_before, nullptr);
     std::filesystem::current_path(was_in);
     std::filesystem::remove_all(root);
   }
@@ -174,8 +187,10 @@ class Library : public ::testing::TestWithParam<bool> {
   }
 };
 
-INSTANTIATE_TEST_SUITE_P(WorkingDirectory, Library, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "Watched" : "ByPath"; });
+INSTANTIATE_TEST_SUITE_P(WorkingDirectory, Library, ::testing::Values(Heard::told, Heard::asked, Heard::by_path),
+                         [](const auto& info) {
+                           return info.param == Heard::told ? "WatchTold" : info.param == Heard::asked ? "WatchAsked" : "ByPath";
+                         });
 
 }  // namespace
 
@@ -248,6 +263,23 @@ TEST_P(Library, AnImageChangedAnyWayIsShownNewAtTheNextShow) {
     change();
     EXPECT_EQ(shown("A.000"), 'y') << what;
     EXPECT_EQ(shown("A.000"), 'y') << what;
+  }
+}
+
+// Another program's write is heard of before that program can have told
+// anyone it is done: here, before its end is seen.
+TEST_P(Library, AnImageWrittenByAnotherProgramIsShownAtTheNextShow) {
+  put(work / "A.000", 'a');
+  EXPECT_EQ(shown("A.000"), 'a');
+  for (char ch : {'x', 'y', 'z'}) {
+    pid_t writer = ::fork();
+    if (writer == 0) {
+      put(work / "A.000", ch);
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    EXPECT_EQ(shown("A.000"), ch);
   }
 }
 
