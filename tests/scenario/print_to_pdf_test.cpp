@@ -3,12 +3,12 @@
 // printed lines of that page, on both page lengths and both paper sizes.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 
 #include "cli/batch_print.h"
 #include "base/cp437.h"
 #include "print_fixture.h"
+#include "support/files.h"
 #include "support/pdf_text.h"
 
 using namespace testbank;
@@ -46,13 +46,6 @@ std::vector<Page> pages_of(const std::string& bytes) {
   return pages;
 }
 
-std::string read(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 struct Case {
   int page_length;
   const char* paper;
@@ -71,7 +64,7 @@ TEST_P(PrintToPdf, EachPrintedPageIsAPdfPageWithItsLines) {
   PrintOutcome pdf = batch_print(r, s.dir(), report);
   EXPECT_EQ(pdf.pages, text.pages);
 
-  std::vector<Page> printed = pages_of(read(s.dir() / "test.txt"));
+  std::vector<Page> printed = pages_of(testbank::test::read_file(s.dir() / "test.txt"));
   ASSERT_GT(text.pages, 2);
   // Each page twice (a copy), its answer sheet twice.
   ASSERT_EQ(printed.size(), 4u * static_cast<std::size_t>(text.pages));
